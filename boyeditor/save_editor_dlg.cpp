@@ -1,0 +1,116 @@
+#include "boyeditor/save_editor_dlg.h"
+
+#include "boyeditor/boy_templates.h"
+#include "boyeditor/resource.h"
+
+namespace boyeditor {
+namespace {
+
+using namespace main_ids;
+
+constexpr dlg::FileFilter kSaveFilter{"VBA存档文件 (*.sav)", " *.sav"};
+constexpr char kSaved[] = "保存成功";
+constexpr char kInfoText[] = "打开VBA存档，修改后按“保  存”写回原文件。";
+
+}  // namespace
+
+bool CPageTabCtrl::AddPage(const std::string& title, dlg::CDialog& page, int templateId) {
+    if (m_pageCount >= kCapacity) return false;
+    m_titles[m_pageCount] = title;
+    m_pages[m_pageCount] = &page;
+    m_templateIds[m_pageCount] = templateId;
+    ++m_pageCount;
+    return true;
+}
+
+void CPageTabCtrl::CreatePages() {
+    for (int i = 0; i < m_pageCount; ++i) {
+        m_pages[i]->CreateChild(Owner(), Id());
+        InsertItem(i, m_titles[i]);
+    }
+    LayoutPages();
+}
+
+// Every page fills the tab control's client area below tab 0: from tab 0's
+// left edge, one pixel below it, 2 pixels narrower and 3 shorter.
+void CPageTabCtrl::LayoutPages() {
+    const dlg::Rect client = GetClientRect();
+    const dlg::Rect tab = GetItemRect(0);
+    const dlg::Rect page{tab.left, tab.bottom + 1, client.right - 2, client.bottom - 2};
+    for (int i = 0; i < m_pageCount; ++i) {
+        m_pages[i]->SetWindowPos(page);
+        m_pages[i]->ShowWindow(i == 0 ? dlg::Visibility::Shown : dlg::Visibility::Hidden);
+    }
+}
+
+void CPageTabCtrl::OnLButtonDown() {
+    const int focused = GetCurFocus();
+    if (focused == m_currentPage || focused < 0 || focused >= m_pageCount) return;
+    m_pages[m_currentPage]->ShowWindow(dlg::Visibility::Hidden);
+    m_currentPage = focused;
+    m_pages[m_currentPage]->ShowWindow(dlg::Visibility::Shown);
+}
+
+CSaveEditorDlg::CSaveEditorDlg(fileio::IFileSystem& fileSystem)
+    : CDialog(kMainDialog), m_image(fileSystem), m_assetsPage(m_image), m_itemsPage(m_image), m_relationsPage(m_image) {}
+
+void CSaveEditorDlg::DoDataExchange(dlg::CDataExchange& dx) { dlg::DDX_Control(dx, IDC_TAB, m_tab); }
+
+bool CSaveEditorDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetIcon(IDR_MAINFRAME);
+    m_tab.AddPage("财产", m_assetsPage, assets_ids::IDD);
+    m_tab.AddPage("物品", m_itemsPage, items_ids::IDD);
+    m_tab.AddPage("人际", m_relationsPage, relations_ids::IDD);
+    m_tab.AddPage("说明", m_instructionsPage, instructions_ids::IDD);
+    m_tab.CreatePages();
+    EnableItem(IDC_SAVE, false);
+    SetDlgItemText(IDC_INFO, kInfoText);
+    m_image.BuildTable();
+    return true;
+}
+
+void CSaveEditorDlg::OnCommand(int id) {
+    if (id == IDC_OPEN) {
+        OnOpen();
+    } else if (id == IDC_SAVE) {
+        OnSave();
+    } else {
+        CDialog::OnCommand(id);
+    }
+}
+
+// A failed load keeps the file loaded before, whole: its values stay shown and
+// it stays the target of the next save.
+void CSaveEditorDlg::OnOpen() {
+    const std::optional<std::string> path = ChooseFile(kSaveFilter);
+    if (!path) return;
+    const fileio::FileProblem problem = m_image.Load(*path);
+    if (!problem.ok()) {
+        MessageBox(fileio::describe(problem), dlg::Icon::Stop);
+        return;
+    }
+    m_assetsPage.LoadFromValues();
+    m_itemsPage.LoadFromValues();
+    m_relationsPage.LoadFromValues();
+    EnableItem(IDC_SAVE, true);
+}
+
+void CSaveEditorDlg::OnSave() {
+    if (!m_assetsPage.StoreToValues() || !m_itemsPage.StoreToValues() || !m_relationsPage.StoreToValues()) return;
+    const fileio::FileProblem problem = m_image.Save();
+    if (!problem.ok()) {
+        MessageBox(fileio::describe(problem), dlg::Icon::Stop);
+        return;
+    }
+    MessageBox(kSaved);
+}
+
+CSaveEditorApp::CSaveEditorApp() : CWinApp("TavoSaveEditor") {}
+
+void CSaveEditorApp::InitInstance() {
+    CSaveEditorDlg dialog;
+    dialog.DoModal();
+}
+
+}  // namespace boyeditor

@@ -1,0 +1,196 @@
+#include "dialog/dialog.h"
+
+#include <stdexcept>
+
+namespace dlg {
+namespace {
+
+IBackend* g_backend = nullptr;
+std::string_view g_appName;
+
+struct DataExchangeFailed {};
+
+bool isPushButton(ControlKind kind) { return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton; }
+
+}  // namespace
+
+void setBackend(IBackend* backend) { g_backend = backend; }
+
+IBackend& backend() {
+    if (g_backend == nullptr) throw std::logic_error("no window system backend was set");
+    return *g_backend;
+}
+
+CWinApp::CWinApp(std::string_view appName) { g_appName = appName; }
+CWinApp::~CWinApp() { g_appName = {}; }
+std::string_view CWinApp::AppName() { return g_appName; }
+
+CDialog::CDialog(const DialogTemplate& dialogTemplate) : m_template(dialogTemplate) {}
+
+int CDialog::DoModal() { return backend().runModal(*this); }
+
+void CDialog::CreateChild(CDialog& parent, int hostId) { backend().createChild(*this, parent, hostId); }
+
+void CDialog::EndDialog(int result) { Window().end(result); }
+
+IWindow& CDialog::Window() const {
+    if (m_window == nullptr) throw std::logic_error("the dialog has no window");
+    return *m_window;
+}
+
+bool CDialog::UpdateData(Exchange direction) {
+    CDataExchange dx(*this, direction);
+    try {
+        DoDataExchange(dx);
+    } catch (const DataExchangeFailed&) {
+        return false;
+    }
+    return true;
+}
+
+void CDialog::SetDlgItemText(int id, const std::string& text) { Window().setText(id, text); }
+std::string CDialog::GetDlgItemText(int id) const { return Window().text(id); }
+void CDialog::EnableItem(int id, bool enabled) { Window().setEnabled(id, enabled); }
+bool CDialog::IsItemEnabled(int id) const { return Window().isEnabled(id); }
+void CDialog::CheckButton(int id, bool checked) { Window().setChecked(id, checked); }
+bool CDialog::IsButtonChecked(int id) const { return Window().isChecked(id); }
+void CDialog::SetCurSel(int id, int row) { Window().setSelectedRow(id, row < GetRowCount(id) ? row : -1); }
+int CDialog::GetCurSel(int id) const { return Window().selectedRow(id); }
+int CDialog::GetRowCount(int id) const { return Window().rowCount(id); }
+void CDialog::ShowWindow(Visibility visibility) { Window().show(visibility); }
+void CDialog::SetWindowPos(const Rect& pixels) { Window().place(pixels); }
+void CDialog::SetIcon(int iconId) { Window().setIcon(iconId); }
+
+void CDialog::GotoDlgCtrl(int id) {
+    Window().focus(id);
+    const ControlTemplate* control = findControl(m_template, id);
+    if (control != nullptr && control->kind == ControlKind::Edit) Window().selectAllText(id);
+}
+
+void CDialog::MessageBox(const std::string& text, Icon icon) {
+    backend().messageBox(this, text, std::string(CWinApp::AppName()), icon);
+}
+
+std::optional<std::string> CDialog::ChooseFile(const FileFilter& filter) { return backend().openFileDialog(this, filter); }
+
+void CDialog::initialise() {
+    fillLists();
+    if (OnInitDialog()) focusFirstTabStop();
+}
+
+bool CDialog::OnInitDialog() {
+    UpdateData(Exchange::ToControls);
+    return true;
+}
+
+void CDialog::fillLists() {
+    for (const ControlTemplate& control : m_template.controls) {
+        for (std::string_view row : control.rows) Window().addRow(control.id, std::string(row));
+    }
+}
+
+void CDialog::focusFirstTabStop() {
+    for (const ControlTemplate& control : m_template.controls) {
+        if ((control.styles & style::TabStop) != 0 && Window().isEnabled(control.id)) {
+            GotoDlgCtrl(control.id);
+            return;
+        }
+    }
+}
+
+void CDialog::command(int id) { OnCommand(id); }
+
+void CDialog::OnCommand(int id) {
+    if (id == IDOK) OnOK();
+    if (id == IDCANCEL) OnCancel();
+}
+
+void CDialog::OnOK() {
+    if (UpdateData(Exchange::FromControls)) EndDialog(IDOK);
+}
+
+// Enter presses the focused push button, else the default button, else OK.
+void CDialog::keyEnter(int focusedId) {
+    const ControlTemplate* focused = findControl(m_template, focusedId);
+    if (focused != nullptr && isPushButton(focused->kind)) {
+        if (Window().isEnabled(focusedId)) command(focusedId);
+        return;
+    }
+    for (const ControlTemplate& control : m_template.controls) {
+        if (control.kind == ControlKind::DefPushButton) {
+            if (Window().isEnabled(control.id)) command(control.id);
+            return;
+        }
+    }
+    command(IDOK);
+}
+
+void CDialog::mouseDown(int controlId) {
+    auto bound = m_bound.find(controlId);
+    if (bound != m_bound.end()) bound->second->OnLButtonDown();
+}
+
+void CTabCtrl::Bind(CDialog& owner, int id) {
+    m_owner = &owner;
+    m_id = id;
+    owner.bindControl(id, *this);
+}
+
+void CTabCtrl::InsertItem(int index, const std::string& title) { m_owner->window()->insertTab(m_id, index, title); }
+Rect CTabCtrl::GetClientRect() const { return m_owner->window()->tabClientRect(m_id); }
+Rect CTabCtrl::GetItemRect(int index) const { return m_owner->window()->tabItemRect(m_id, index); }
+int CTabCtrl::GetCurFocus() const { return m_owner->window()->focusedTab(m_id); }
+
+void CDataExchange::Fail(int id, std::string_view message) {
+    m_dialog.MessageBox(std::string(message), Icon::Warning);
+    m_dialog.GotoDlgCtrl(id);
+    throw DataExchangeFailed{};
+}
+
+std::optional<std::uint32_t> parseUnsigned(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (value > 0xFFFFFFFFull) value = 0xFFFFFFFFull + 1;  // saturates; stays above the limit
+    }
+    return static_cast<std::uint32_t>(value > 0xFFFFFFFFull ? 0xFFFFFFFFull : value);
+}
+
+void DDX_Text(CDataExchange& dx, int id, std::uint32_t& value) {
+    if (!dx.Saving()) {
+        dx.Dialog().SetDlgItemText(id, std::to_string(value));
+        return;
+    }
+    const std::optional<std::uint32_t> read = parseUnsigned(dx.Dialog().GetDlgItemText(id));
+    if (!read) dx.Fail(id, kEnterUnsignedMessage);
+    value = *read;
+}
+
+void DDX_Text(CDataExchange& dx, int id, std::uint8_t& value) {
+    if (!dx.Saving()) {
+        dx.Dialog().SetDlgItemText(id, std::to_string(value));
+        return;
+    }
+    const std::optional<std::uint32_t> read = parseUnsigned(dx.Dialog().GetDlgItemText(id));
+    if (!read || *read > 255) dx.Fail(id, kEnterByteMessage);
+    value = static_cast<std::uint8_t>(*read);
+}
+
+void DDX_Text(CDataExchange& dx, int id, std::string& value) {
+    if (dx.Saving()) {
+        value = dx.Dialog().GetDlgItemText(id);
+    } else {
+        dx.Dialog().SetDlgItemText(id, value);
+    }
+}
+
+void DDX_Control(CDataExchange& dx, int id, CTabCtrl& control) {
+    if (!control.IsBound()) control.Bind(dx.Dialog(), id);
+}
+
+}  // namespace dlg

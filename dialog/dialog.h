@@ -1,0 +1,149 @@
+#pragma once
+// The dialog classes the programs derive from: an application object, a
+// dialog built from a template, a tab control, and the data exchange between
+// edit controls and variables. Everything goes through the backend
+// (backend.h), so a dialog class is written once for every window system.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dialog/backend.h"
+#include "dialog/dialog_template.h"
+
+namespace dlg {
+
+class CWinApp {
+public:
+    explicit CWinApp(std::string_view appName);
+    virtual ~CWinApp();
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    // Runs the program's one window; the program ends when it returns.
+    virtual void InitInstance() = 0;
+
+    // The program's name: the caption of every message box.
+    static std::string_view AppName();
+};
+
+enum class Exchange { ToControls, FromControls };
+
+class CDataExchange;
+class CTabCtrl;
+
+class CDialog {
+public:
+    explicit CDialog(const DialogTemplate& dialogTemplate);
+    virtual ~CDialog() = default;
+    CDialog(const CDialog&) = delete;
+    CDialog& operator=(const CDialog&) = delete;
+
+    const DialogTemplate& Template() const { return m_template; }
+
+    int DoModal();
+    void CreateChild(CDialog& parent, int hostId);
+    void EndDialog(int result);
+    // False when an edit refused its text (the player has been told why).
+    bool UpdateData(Exchange direction);
+
+    void SetDlgItemText(int id, const std::string& text);
+    std::string GetDlgItemText(int id) const;
+    void EnableItem(int id, bool enabled);
+    bool IsItemEnabled(int id) const;
+    void CheckButton(int id, bool checked);
+    bool IsButtonChecked(int id) const;
+    void SetCurSel(int id, int row);
+    int GetCurSel(int id) const;
+    int GetRowCount(int id) const;
+    // Focus into a control; an edit's whole text is selected, as after Tab.
+    void GotoDlgCtrl(int id);
+    void ShowWindow(Visibility visibility);
+    void SetWindowPos(const Rect& pixels);
+    void SetIcon(int iconId);
+
+    void MessageBox(const std::string& text, Icon icon = Icon::None);
+    std::optional<std::string> ChooseFile(const FileFilter& filter);
+
+    // Called by backends.
+    void attach(IWindow* window) { m_window = window; }
+    IWindow* window() const { return m_window; }
+    void initialise();
+    void command(int id);
+    void keyEnter(int focusedId);
+    void keyEscape() { command(IDCANCEL); }
+    void closeBox() { command(IDCANCEL); }
+    void mouseDown(int controlId);
+
+    // Used by CTabCtrl when data exchange binds it.
+    void bindControl(int id, CTabCtrl& control) { m_bound[id] = &control; }
+
+protected:
+    virtual bool OnInitDialog();  // true: the focus goes to the first tab stop
+    virtual void DoDataExchange(CDataExchange&) {}
+    virtual void OnCommand(int id);
+    virtual void OnOK();
+    virtual void OnCancel() { EndDialog(IDCANCEL); }
+
+    IWindow& Window() const;
+
+private:
+    void fillLists();
+    void focusFirstTabStop();
+
+    const DialogTemplate& m_template;
+    IWindow* m_window = nullptr;
+    std::map<int, CTabCtrl*> m_bound;
+};
+
+// A tab control reached through its dialog; derived classes take the mouse.
+class CTabCtrl {
+public:
+    virtual ~CTabCtrl() = default;
+
+    void Bind(CDialog& owner, int id);
+    bool IsBound() const { return m_owner != nullptr; }
+    CDialog& Owner() const { return *m_owner; }
+    int Id() const { return m_id; }
+
+    void InsertItem(int index, const std::string& title);
+    Rect GetClientRect() const;
+    Rect GetItemRect(int index) const;
+    int GetCurFocus() const;
+
+    // After the control itself has handled a press of the left mouse button.
+    virtual void OnLButtonDown() {}
+
+private:
+    CDialog* m_owner = nullptr;
+    int m_id = 0;
+};
+
+class CDataExchange {
+public:
+    CDataExchange(CDialog& dialog, Exchange direction) : m_dialog(dialog), m_direction(direction) {}
+    CDialog& Dialog() const { return m_dialog; }
+    bool Saving() const { return m_direction == Exchange::FromControls; }
+    // Tells the player, puts the focus into the control and ends the exchange.
+    [[noreturn]] void Fail(int id, std::string_view message);
+
+private:
+    CDialog& m_dialog;
+    Exchange m_direction;
+};
+
+inline constexpr std::string_view kEnterUnsignedMessage = "“请填入一个正整数。”";
+inline constexpr std::string_view kEnterByteMessage = "“请填入一个在0和255之间的整数。”";
+
+// Blanks and tabs around a run of decimal digits; a number above
+// 4,294,967,295 reads as 4,294,967,295. Anything else reads as nothing.
+std::optional<std::uint32_t> parseUnsigned(std::string_view text);
+
+void DDX_Text(CDataExchange& dx, int id, std::uint32_t& value);
+void DDX_Text(CDataExchange& dx, int id, std::uint8_t& value);  // above 255 is refused
+void DDX_Text(CDataExchange& dx, int id, std::string& value);
+void DDX_Control(CDataExchange& dx, int id, CTabCtrl& control);
+
+}  // namespace dlg
