@@ -1,0 +1,553 @@
+// TavoSaveEditor driven as a player would: through its windows, on save files
+// made here, reading back every control, message and file byte.
+
+#include <gtest/gtest.h>
+
+#include "boyeditor/resource.h"
+#include "boyeditor/save_editor_dlg.h"
+#include "boysave/save_values.h"
+#include "dialog/headless/headless_backend.h"
+#include "fileio/testing/test_file_systems.h"
+#include "save_bytes.h"
+
+namespace {
+
+using dlg::Icon;
+using dlg::headless::HeadlessBackend;
+using dlg::headless::HeadlessWindow;
+using dlg::headless::ShownMessage;
+using fileio::testing::MemoryFileSystem;
+namespace mainw = boyeditor::main_ids;
+namespace assets = boyeditor::assets_ids;
+namespace items = boyeditor::items_ids;
+namespace relations = boyeditor::relations_ids;
+using F = BoySaveFormat;
+
+constexpr const char* kSave = "/home/player/存档/boy.sav";
+constexpr const char* kOther = "/home/player/存档/other.sav";
+enum Page { kAssets, kItems, kRelations, kInstructions };
+
+// A save whose groups are even and whose values all have a row, so that only
+// what a test changes moves.
+Bytes plainSave(unsigned seed = 1) {
+    Bytes b = randomSave<F>(seed);
+    poke<F>(b, "houseSize", 0, 1);
+    poke<F>(b, "villas", 0, 5);
+    poke<F>(b, "staminaMax", 0, 0x64);
+    poke<F>(b, "pedometer", 0, 1234);
+    poke<F>(b, "year", 0, 3);
+    poke<F>(b, "seasonDay", 0, 0x77);
+    for (std::size_t k = 0; k < 4; ++k) {
+        poke<F>(b, "furniture", k, k == 0 ? 0xFF : 0x00);
+        poke<F>(b, "toolboxItem", k, 0x10 + k);
+        poke<F>(b, "toolboxCount", k, 5 + k);
+        poke<F>(b, "rucksackItem", k, 0x20 + k);
+        poke<F>(b, "rucksackKind", k, 0x00);
+    }
+    poke<F>(b, "rucksackSize", 0, 4);
+    for (const char* level : {"dogAbility", "babyAffection", "babyAbility", "chickenAffection", "barnAnimalAffection",
+                              "spriteAffection", "spriteAbility"}) {
+        poke<F>(b, level, 0, 130);
+    }
+    for (const char* level : {"dogAffection", "horseAffection", "horseAbility"}) poke<F>(b, level, 0, 30000);
+    for (std::size_t k = 0; k < 6; ++k) {
+        poke<F>(b, "bacheloretteAffection", k, 210);
+        poke<F>(b, "bacheloretteMarried", k, k == 2 ? 0xFF : 0x00);
+    }
+    return b;
+}
+
+class BoyEditor : public ::testing::Test {
+protected:
+    BoyEditor() {
+        dlg::setBackend(&backend);
+        main = &backend.open(dialog);
+    }
+    ~BoyEditor() override { dlg::setBackend(nullptr); }
+
+    HeadlessWindow& page(Page p) {
+        main->pressTab(mainw::IDC_TAB, p);
+        return pageWindow(p);
+    }
+    HeadlessWindow& pageWindow(Page p) {
+        dlg::CDialog* pages[] = {&dialog.AssetsPage(), &dialog.ItemsPage(), &dialog.RelationsPage(),
+                                 &dialog.InstructionsPage()};
+        return backend.windowOf(*pages[p]);
+    }
+    void open(const char* path, const Bytes& bytes) {
+        fs.file(path) = bytes;
+        openExisting(path);
+    }
+    void openExisting(const char* path) {
+        backend.answerFileDialog(path);
+        ASSERT_TRUE(main->click(mainw::IDC_OPEN));
+    }
+    std::vector<ShownMessage> save() {
+        EXPECT_TRUE(main->click(mainw::IDC_SAVE));
+        return backend.takeMessages();
+    }
+    void expectSaved() {
+        const auto shown = save();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, "保存成功");
+        EXPECT_EQ(shown[0].caption, "TavoSaveEditor");
+        EXPECT_EQ(shown[0].icon, Icon::None);
+    }
+
+    HeadlessBackend backend;
+    boyeditor::CSaveEditorApp app;
+    MemoryFileSystem fs;
+    boyeditor::CSaveEditorDlg dialog{fs};
+    HeadlessWindow* main = nullptr;
+};
+
+TEST_F(BoyEditor, StartsWithSavingImpossibleAndEveryListFilled) {
+    EXPECT_FALSE(main->isEnabled(mainw::IDC_SAVE));
+    EXPECT_FALSE(main->click(mainw::IDC_SAVE));
+    EXPECT_EQ(main->icon(), boyeditor::IDR_MAINFRAME);
+    EXPECT_EQ(main->focusedControl(), mainw::IDC_TAB);
+    EXPECT_FALSE(main->text(mainw::IDC_INFO).empty());
+    EXPECT_EQ(main->control(mainw::IDC_TAB).tabs, (std::vector<std::string>{"财产", "物品", "人际", "说明"}));
+    EXPECT_TRUE(pageWindow(kAssets).isVisible());
+    for (Page p : {kItems, kRelations, kInstructions}) EXPECT_FALSE(pageWindow(p).isVisible());
+
+    HeadlessWindow& a = pageWindow(kAssets);
+    for (int edit : {assets::IDC_MONEY, assets::IDC_PEDOMETER, assets::IDC_YEAR}) EXPECT_EQ(a.text(edit), "0");
+    EXPECT_EQ(a.rowCount(assets::IDC_SEASON_DAY), 120);
+    EXPECT_EQ(a.selectedRow(assets::IDC_VILLAS), -1);
+    HeadlessWindow& i = pageWindow(kItems);
+    for (int list : {items::IDC_ITEM_1, items::IDC_ITEM_4}) EXPECT_EQ(i.rowCount(list), 267);
+    EXPECT_EQ(i.rows(items::IDC_TOOL_1).front(), "00\u3000镰刀");
+    EXPECT_EQ(i.rows(items::IDC_TOOL_1).back(), "51  无物品");
+    EXPECT_EQ(i.rowCount(items::IDC_TOOL_3), 82);
+    EXPECT_EQ(pageWindow(kRelations).rowCount(1032), 2);
+}
+
+TEST_F(BoyEditor, CancellingTheFileDialogChangesNothing) {
+    backend.cancelFileDialog();
+    main->click(mainw::IDC_OPEN);
+    EXPECT_FALSE(main->isEnabled(mainw::IDC_SAVE));
+    ASSERT_EQ(backend.fileDialogs().size(), 1u);
+    EXPECT_EQ(backend.fileDialogs()[0].label, "VBA存档文件 (*.sav)");
+    EXPECT_EQ(backend.fileDialogs()[0].pattern, " *.sav");
+
+    open(kSave, plainSave());
+    backend.cancelFileDialog();
+    main->click(mainw::IDC_OPEN);
+    EXPECT_TRUE(main->isEnabled(mainw::IDC_SAVE));
+    EXPECT_EQ(dialog.Image().Path(), kSave);
+    EXPECT_EQ(backend.unexpectedFileDialogs(), 0);
+}
+
+TEST_F(BoyEditor, ShowsEveryValueOfTheSave) {
+    Bytes save = plainSave();
+    poke<F>(save, "money", 0, 123456);
+    poke<F>(save, "rucksackItem", 1, 0x05);
+    poke<F>(save, "rucksackKind", 1, 0x11);
+    open(kSave, save);
+    EXPECT_TRUE(main->isEnabled(mainw::IDC_SAVE));
+
+    HeadlessWindow& a = pageWindow(kAssets);
+    EXPECT_EQ(a.text(assets::IDC_MONEY), "123456");
+    EXPECT_EQ(a.text(assets::IDC_PEDOMETER), "2468");
+    EXPECT_EQ(a.text(assets::IDC_YEAR), "3");
+    EXPECT_EQ(a.selectedText(assets::IDC_HOUSE_SIZE), "中");
+    EXPECT_EQ(a.selectedText(assets::IDC_VILLAS), "6  山＋海");
+    EXPECT_EQ(a.selectedText(assets::IDC_STAMINA_MAX), "保留原值");
+    EXPECT_EQ(a.selectedText(assets::IDC_SEASON_DAY), "冬30:77");
+    EXPECT_TRUE(a.isChecked(assets::IDC_FURNITURE_1));
+    EXPECT_FALSE(a.isChecked(assets::IDC_FURNITURE_2));
+
+    HeadlessWindow& i = pageWindow(kItems);
+    EXPECT_EQ(i.selectedRow(items::IDC_TOOL_1), 0x10);
+    EXPECT_EQ(i.text(items::IDC_COUNT_4), "8");
+    EXPECT_EQ(i.selectedRow(items::IDC_ITEM_1), 0x20);
+    EXPECT_EQ(i.selectedText(items::IDC_ITEM_2), "0501\u3000羊毛Ｓ型羊毛");
+    EXPECT_EQ(i.text(items::IDC_RUCKSACK_SIZE), "4");
+
+    HeadlessWindow& r = pageWindow(kRelations);
+    EXPECT_EQ(r.selectedText(relations::IDC_DOG_AFFECTION), "中");
+    EXPECT_EQ(r.selectedText(1021), "高");
+    EXPECT_EQ(r.selectedText(1029), "已婚");
+    EXPECT_EQ(r.selectedText(1030), "未婚");
+}
+
+TEST_F(BoyEditor, ChangesOnEveryPageReachTheFileAndNothingElseDoes) {
+    const Bytes original = plainSave();
+    open(kSave, original);
+
+    HeadlessWindow& a = page(kAssets);
+    a.type(assets::IDC_MONEY, "4000000000");
+    a.type(assets::IDC_PEDOMETER, "7");
+    a.click(assets::IDC_FURNITURE_2);
+    a.pick(assets::IDC_VILLAS, 7);
+    a.pick(assets::IDC_STAMINA_MAX, 1);
+    HeadlessWindow& i = page(kItems);
+    i.pick(items::IDC_TOOL_2, 81);
+    i.type(items::IDC_COUNT_2, "99");
+    i.pick(items::IDC_ITEM_3, 266);
+    i.type(items::IDC_RUCKSACK_SIZE, "8");
+    HeadlessWindow& r = page(kRelations);
+    r.pick(relations::IDC_HORSE_ABILITY, 3);
+    r.pick(1032, 0);
+    expectSaved();
+
+    const Bytes& after = fs.file(kSave);
+    expectConsistentSave<F>(original, after);
+    EXPECT_EQ(peek<F>(after, "money"), 4000000000u);
+    EXPECT_EQ(peek<F>(after, "pedometer"), 3u);
+    EXPECT_EQ(peek<F>(after, "furniture", 1), 0xFFu);
+    EXPECT_EQ(peek<F>(after, "villas"), 7u);
+    EXPECT_EQ(peek<F>(after, "staminaMax"), 0xFFu);
+    EXPECT_EQ(peek<F>(after, "toolboxItem", 1), 0x51u);
+    EXPECT_EQ(peek<F>(after, "toolboxCount", 1), 99u);
+    EXPECT_EQ(peek<F>(after, "rucksackItem", 2), 0x5Eu);
+    EXPECT_EQ(peek<F>(after, "rucksackKind", 2), 0x21u);
+    EXPECT_EQ(peek<F>(after, "rucksackSize"), 8u);
+    EXPECT_EQ(peek<F>(after, "horseAbility"), 0xFFFFu);
+    EXPECT_EQ(peek<F>(after, "bacheloretteMarried", 5), 0xFFu);
+
+    // Saving again without a change writes the same bytes.
+    expectSaved();
+    EXPECT_EQ(fs.file(kSave), after);
+    // Reopened, the shown pedometer is twice what was stored.
+    openExisting(kSave);
+    EXPECT_EQ(pageWindow(kAssets).text(assets::IDC_PEDOMETER), "6");
+}
+
+TEST_F(BoyEditor, EditsThatCannotBeReadStopTheSaveWithTheExchangeMessage) {
+    struct Case {
+        Page page;
+        int edit;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {kAssets, assets::IDC_MONEY, "", "“请填入一个正整数。”"},
+        {kAssets, assets::IDC_MONEY, "-5", "“请填入一个正整数。”"},
+        {kAssets, assets::IDC_PEDOMETER, "12a", "“请填入一个正整数。”"},
+        {kAssets, assets::IDC_YEAR, "256", "“请填入一个在0和255之间的整数。”"},
+        {kItems, items::IDC_COUNT_3, "300", "“请填入一个在0和255之间的整数。”"},
+        {kItems, items::IDC_RUCKSACK_SIZE, "", "“请填入一个在0和255之间的整数。”"},
+    };
+    const Bytes original = plainSave();
+    open(kSave, original);
+    for (const Case& c : cases) {
+        HeadlessWindow& w = page(c.page);
+        const std::string before = w.text(c.edit);
+        w.paste(c.edit, c.text);
+        const auto shown = save();
+        ASSERT_EQ(shown.size(), 1u) << c.text;
+        EXPECT_EQ(shown[0].text, c.message);
+        EXPECT_EQ(shown[0].icon, Icon::Warning);
+        EXPECT_EQ(shown[0].caption, "TavoSaveEditor");
+        EXPECT_EQ(w.focusedControl(), c.edit);
+        EXPECT_EQ(w.control(c.edit).selectionStart, 0);
+        EXPECT_EQ(w.control(c.edit).selectionEnd, static_cast<int>(std::string(c.text).size()));
+        EXPECT_EQ(fs.file(kSave), original);
+        w.paste(c.edit, before);
+    }
+    expectSaved();
+}
+
+TEST_F(BoyEditor, ReadingStopsAtTheFirstBadEditAndTakesBlanksAroundNumbers) {
+    open(kSave, plainSave());
+    HeadlessWindow& a = page(kAssets);
+    a.paste(assets::IDC_MONEY, "");
+    a.paste(assets::IDC_YEAR, "999");
+    const auto shown = save();
+    ASSERT_EQ(shown.size(), 1u);  // the year box was not read
+    EXPECT_EQ(shown[0].text, "“请填入一个正整数。”");
+
+    a.paste(assets::IDC_MONEY, " \t99999999999 ");
+    a.paste(assets::IDC_YEAR, "255");
+    expectSaved();
+    EXPECT_EQ(peek<F>(fs.file(kSave), "money"), 0xFFFFFFFFu);
+    EXPECT_EQ(peek<F>(fs.file(kSave), "year"), 255u);
+}
+
+TEST_F(BoyEditor, OutOfRangeItemsStopTheSaveButThePropertyPageIsAlreadyStored) {
+    struct Case {
+        const char* counts[4];
+        const char* size;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"0", "99", "0", "0"}, "1", true},  {{"0", "0", "0", "0"}, "8", true},
+        {{"100", "0", "0", "0"}, "4", false}, {{"0", "0", "0", "0"}, "0", false},
+        {{"0", "0", "0", "0"}, "9", false},   {{"150", "0", "0", "0"}, "0", false},
+    };
+    constexpr int countEdits[] = {items::IDC_COUNT_1, items::IDC_COUNT_2, items::IDC_COUNT_3, items::IDC_COUNT_4};
+    for (const Case& c : cases) {
+        const Bytes original = plainSave();
+        open(kSave, original);
+        page(kAssets).type(assets::IDC_MONEY, "777");
+        HeadlessWindow& i = page(kItems);
+        for (int k = 0; k < 4; ++k) i.type(countEdits[k], c.counts[k]);
+        i.type(items::IDC_RUCKSACK_SIZE, c.size);
+        const auto shown = save();
+        ASSERT_EQ(shown.size(), 1u);
+        if (c.accepted) {
+            EXPECT_EQ(shown[0].text, "保存成功");
+            continue;
+        }
+        EXPECT_EQ(shown[0].text, "数量超出规定范围");
+        EXPECT_EQ(shown[0].icon, Icon::None);
+        EXPECT_EQ(fs.file(kSave), original);
+        EXPECT_EQ(dialog.Image().Values().money, 777u);
+        EXPECT_EQ(dialog.Image().Values().rucksackSize, 4u);  // nothing of the items page was stored
+    }
+    // With the items put right, the next save writes the money stored earlier.
+    page(kAssets).type(assets::IDC_MONEY, "12");
+    HeadlessWindow& i = page(kItems);
+    i.type(items::IDC_COUNT_1, "1");
+    i.type(items::IDC_RUCKSACK_SIZE, "2");
+    expectSaved();
+    EXPECT_EQ(peek<F>(fs.file(kSave), "money"), 12u);
+}
+
+TEST_F(BoyEditor, PedometerAndYearOutOfRangeKeepTheStoredValueSilently) {
+    struct Case {
+        const char* pedometer;
+        const char* year;
+        std::uint32_t storedPedometer;
+        std::uint32_t storedYear;
+    };
+    const Case cases[] = {
+        {"7", "255", 3, 255},          {"1", "1", 0, 1},         {"30000000", "2", 15000000, 2},
+        {"30000001", "0", 1234, 3},    {"0", "0", 1234, 3},
+    };
+    for (const Case& c : cases) {
+        open(kSave, plainSave());
+        HeadlessWindow& a = page(kAssets);
+        a.type(assets::IDC_PEDOMETER, c.pedometer);
+        a.type(assets::IDC_YEAR, c.year);
+        expectSaved();
+        EXPECT_EQ(peek<F>(fs.file(kSave), "pedometer"), c.storedPedometer) << c.pedometer;
+        EXPECT_EQ(peek<F>(fs.file(kSave), "year"), c.storedYear) << c.year;
+        EXPECT_EQ(a.text(assets::IDC_PEDOMETER), c.pedometer);  // the typed text stays until the next load
+    }
+}
+
+TEST_F(BoyEditor, StaminaAndFurnitureChoicesNeverLowerAFullByte) {
+    struct Case {
+        std::uint8_t stamina;
+        int pickStamina;  // -1: leave as shown
+        std::uint8_t storedStamina;
+    };
+    for (const Case& c : {Case{0x64, -1, 0x64}, Case{0x64, 1, 0xFF}, Case{0xFF, 0, 0xFF}}) {
+        Bytes save = plainSave();
+        poke<F>(save, "staminaMax", 0, c.stamina);
+        poke<F>(save, "furniture", 2, 0x01);
+        open(kSave, save);
+        HeadlessWindow& a = page(kAssets);
+        EXPECT_EQ(a.selectedRow(assets::IDC_STAMINA_MAX), c.stamina == 0xFF ? 1 : 0);
+        EXPECT_FALSE(a.isChecked(assets::IDC_FURNITURE_3));
+        if (c.pickStamina >= 0) a.pick(assets::IDC_STAMINA_MAX, c.pickStamina);
+        expectSaved();
+        EXPECT_EQ(peek<F>(fs.file(kSave), "staminaMax"), c.storedStamina);
+        EXPECT_EQ(peek<F>(fs.file(kSave), "furniture", 2), 0x00u);
+    }
+    // Opening a save with every box checked, then one with none, clears them all.
+    Bytes full = plainSave();
+    for (std::size_t k = 0; k < 4; ++k) poke<F>(full, "furniture", k, 0xFF);
+    open(kSave, full);
+    Bytes bare = plainSave(2);
+    poke<F>(bare, "furniture", 0, 0x00);
+    open(kOther, bare);
+    for (int box : {assets::IDC_FURNITURE_1, assets::IDC_FURNITURE_2, assets::IDC_FURNITURE_3, assets::IDC_FURNITURE_4}) {
+        EXPECT_FALSE(pageWindow(kAssets).isChecked(box));
+    }
+}
+
+TEST_F(BoyEditor, RelationsAreShownAsLevelsAndSavedAsTheLevelsValue) {
+    struct Case {
+        const char* field;
+        std::size_t element;
+        std::uint32_t loaded;
+        int list;
+        const char* shown;
+        std::uint32_t saved;
+    };
+    const Case cases[] = {
+        {"dogAffection", 0, 12345, relations::IDC_DOG_AFFECTION, "低", 10000},
+        {"dogAffection", 0, 21845, relations::IDC_DOG_AFFECTION, "中", 30000},
+        {"dogAffection", 0, 65534, relations::IDC_DOG_AFFECTION, "高", 50000},
+        {"dogAffection", 0, 65535, relations::IDC_DOG_AFFECTION, "满", 65535},
+        {"bacheloretteAffection", 0, 84, 1021, "低", 40},
+        {"bacheloretteAffection", 0, 85, 1021, "中", 130},
+        {"bacheloretteAffection", 0, 254, 1021, "高", 210},
+        {"bacheloretteAffection", 0, 255, 1021, "满", 255},
+        {"bacheloretteMarried", 3, 0x01, 1030, "未婚", 0x00},
+        {"bacheloretteMarried", 3, 0xFF, 1030, "已婚", 0xFF},
+        {"barnAnimalAffection", 0, 84, relations::IDC_BARN_ANIMAL_AFFECTION, "低", 40},
+    };
+    for (const Case& c : cases) {
+        Bytes save = plainSave();
+        poke<F>(save, c.field, c.element, c.loaded);
+        open(kSave, save);
+        EXPECT_EQ(pageWindow(kRelations).selectedText(c.list), c.shown) << c.field << " " << c.loaded;
+        expectSaved();
+        EXPECT_EQ(peek<F>(fs.file(kSave), c.field, c.element), c.saved) << c.field << " " << c.loaded;
+    }
+}
+
+TEST_F(BoyEditor, AGroupShowsTheLevelOfItsMeanAndIsSavedWhole) {
+    Bytes save = plainSave();
+    const std::uint8_t chickens[8] = {0, 0, 0, 0, 255, 255, 255, 255};
+    for (std::size_t k = 0; k < 8; ++k) save[offsetOf<F>("chickenAffection", 0, k)] = chickens[k];
+    // Sixteen barn bytes summing to 1,360: a mean of 85.
+    for (std::size_t k = 0; k < 16; ++k) save[offsetOf<F>("barnAnimalAffection", 0, k)] = k < 15 ? 90 : 10;
+    open(kSave, save);
+    HeadlessWindow& r = pageWindow(kRelations);
+    EXPECT_EQ(r.selectedText(relations::IDC_CHICKEN_AFFECTION), "中");
+    EXPECT_EQ(r.selectedText(relations::IDC_BARN_ANIMAL_AFFECTION), "中");
+    expectSaved();
+    for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(fs.file(kSave)[offsetOf<F>("chickenAffection", 0, k)], 130);
+    expectConsistentSave<F>(save, fs.file(kSave));
+}
+
+TEST_F(BoyEditor, RucksackSlotsFollowTheKindRulesAndCodesWithoutARowAreKept) {
+    struct Case {
+        std::uint8_t code;
+        std::uint8_t kind;
+        int row;  // -1: no row
+        std::uint8_t savedCode;
+        std::uint8_t savedKind;
+    };
+    const Case cases[] = {
+        {0xAB, 0x21, 171, 0xAB, 0x21}, {0xAB, 0x07, 171, 0xAB, 0x07}, {0x05, 0x11, 177, 0x05, 0x21},
+        {0x05, 0x00, 5, 0x05, 0x00},   {0x05, 0x03, 5, 0x05, 0x00},   {0xB0, 0x00, -1, 0xB0, 0x00},
+        {0xFF, 0x42, -1, 0xFF, 0x42},  {0x5E, 0x21, 266, 0x5E, 0x21}, {0x60, 0x21, -1, 0x60, 0x21},
+    };
+    for (const Case& c : cases) {
+        Bytes save = plainSave();
+        poke<F>(save, "rucksackItem", 0, c.code);
+        poke<F>(save, "rucksackKind", 0, c.kind);
+        open(kSave, save);
+        EXPECT_EQ(pageWindow(kItems).selectedRow(items::IDC_ITEM_1), c.row) << int(c.code) << "/" << int(c.kind);
+        expectSaved();
+        EXPECT_EQ(peek<F>(fs.file(kSave), "rucksackItem"), c.savedCode);
+        EXPECT_EQ(peek<F>(fs.file(kSave), "rucksackKind"), c.savedKind);
+    }
+}
+
+TEST_F(BoyEditor, ListsWithoutARowKeepTheLoadedByte) {
+    Bytes save = plainSave();
+    poke<F>(save, "houseSize", 0, 3);
+    poke<F>(save, "villas", 0, 8);
+    poke<F>(save, "seasonDay", 0, 120);
+    poke<F>(save, "toolboxItem", 2, 0x52);
+    open(kSave, save);
+    EXPECT_EQ(pageWindow(kAssets).selectedRow(assets::IDC_HOUSE_SIZE), -1);
+    EXPECT_EQ(pageWindow(kItems).selectedRow(items::IDC_TOOL_3), -1);
+    expectSaved();
+    EXPECT_EQ(fs.file(kSave), save);
+}
+
+TEST_F(BoyEditor, PagesSwitchOnAMousePressAndSitBelowTheFirstTab) {
+    const dlg::Rect client = main->tabClientRect(mainw::IDC_TAB);
+    const dlg::Rect tab0 = main->tabItemRect(mainw::IDC_TAB, 0);
+    const dlg::Rect expected{tab0.left, tab0.bottom + 1, tab0.left + client.right - tab0.left - 2,
+                             tab0.bottom + 1 + client.bottom - tab0.bottom - 3};
+    for (Page p : {kAssets, kItems, kRelations, kInstructions}) EXPECT_EQ(pageWindow(p).placement(), expected);
+
+    main->pressTab(mainw::IDC_TAB, kRelations);
+    EXPECT_EQ(dialog.Tabs().CurrentPage(), kRelations);
+    EXPECT_TRUE(pageWindow(kRelations).isVisible());
+    EXPECT_FALSE(pageWindow(kAssets).isVisible());
+    main->pressTab(mainw::IDC_TAB, kRelations);
+    EXPECT_TRUE(pageWindow(kRelations).isVisible());
+    // A hidden page takes no input.
+    EXPECT_FALSE(pageWindow(kAssets).type(assets::IDC_MONEY, "1"));
+}
+
+TEST(PageTabCtrl, TakesNoMoreThanSixteenPages) {
+    boyeditor::CPageTabCtrl tabs;
+    boyeditor::CInstructionsPage page;
+    for (int i = 0; i < boyeditor::CPageTabCtrl::kCapacity; ++i) EXPECT_TRUE(tabs.AddPage("p", page, 137));
+    EXPECT_FALSE(tabs.AddPage("p", page, 137));
+    EXPECT_EQ(tabs.PageCount(), 16);
+}
+
+TEST_F(BoyEditor, AFailedOpenKeepsTheEarlierFileShownAndTheTargetOfTheNextSave) {
+    const Bytes first = plainSave();
+    open(kSave, first);
+    page(kAssets).type(assets::IDC_MONEY, "31337");
+
+    Bytes shortSave(100, 0);
+    open(kOther, shortSave);
+    auto shown = backend.takeMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].icon, Icon::Stop);
+    EXPECT_NE(shown[0].text.find(kOther), std::string::npos);
+    EXPECT_NE(shown[0].text.find("100"), std::string::npos);
+    EXPECT_NE(shown[0].text.find("13603"), std::string::npos);
+
+    backend.answerFileDialog("/nowhere/missing.sav");
+    main->click(mainw::IDC_OPEN);
+    shown = backend.takeMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].icon, Icon::Stop);
+
+    EXPECT_EQ(pageWindow(kAssets).text(assets::IDC_MONEY), "31337");
+    expectSaved();
+    EXPECT_EQ(peek<F>(fs.file(kSave), "money"), 31337u);
+    EXPECT_EQ(fs.file(kOther), shortSave);
+}
+
+TEST_F(BoyEditor, FileErrorsOnSaveAreShownAndARetryWrites) {
+    const Bytes original = plainSave();
+    open(kSave, original);
+    page(kAssets).type(assets::IDC_MONEY, "5");
+
+    fs.setInUse(kSave, true);
+    auto shown = save();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].icon, Icon::Stop);
+    EXPECT_NE(shown[0].text.find("正被其他程序使用"), std::string::npos);
+    EXPECT_EQ(fs.file(kSave), original);
+
+    fs.setInUse(kSave, false);
+    expectSaved();
+    EXPECT_EQ(peek<F>(fs.file(kSave), "money"), 5u);
+}
+
+TEST_F(BoyEditor, ASaveChangedByAnotherProgramIsNotOverwritten) {
+    open(kSave, plainSave());
+    Bytes changed = fs.file(kSave);
+    changed[offsetOf<F>("money")] ^= 0x10;
+    fs.file(kSave) = changed;
+    const auto shown = save();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].icon, Icon::Stop);
+    EXPECT_NE(shown[0].text.find("已被其他程序"), std::string::npos);
+    EXPECT_EQ(fs.file(kSave), changed);
+}
+
+TEST_F(BoyEditor, ExitAndEscapeCloseWithoutSaving) {
+    const Bytes original = plainSave();
+    open(kSave, original);
+    page(kAssets).type(assets::IDC_MONEY, "1");
+    main->click(dlg::IDOK);
+    EXPECT_EQ(main->result(), dlg::IDOK);
+    EXPECT_EQ(fs.file(kSave), original);
+    EXPECT_TRUE(backend.messages().empty());
+}
+
+TEST(BoyEditorApp, RunsItsWindowModallyAndEndsWithIt) {
+    HeadlessBackend backend;
+    dlg::setBackend(&backend);
+    bool ran = false;
+    backend.onModal = [&](HeadlessWindow& window) {
+        ran = true;
+        EXPECT_EQ(window.dialog().Template().caption, "TavoSaveEditor");
+        window.pressEscape();
+    };
+    boyeditor::CSaveEditorApp app;
+    app.InitInstance();
+    EXPECT_TRUE(ran);
+    dlg::setBackend(nullptr);
+}
+
+}  // namespace
