@@ -72,6 +72,8 @@ public:
     IWindow* window() const { return m_window; }
     void initialise();
     void command(int id);
+    // Keys go to the top-level dialog; `focusedId` is the focused control if
+    // it is this dialog's own (not a page's), else IDC_STATIC.
     void keyEnter(int focusedId);
     void keyEscape() { command(IDCANCEL); }
     void closeBox() { command(IDCANCEL); }

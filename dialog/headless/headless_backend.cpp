@@ -55,11 +55,8 @@ bool HeadlessWindow::click(int id) {
     if (!accepts(id)) return false;
     const ControlState& c = control(id);
     m_focus = id;
-    if (c.source->kind == ControlKind::CheckBox) {
-        mutableControl(id).checked = !c.checked;
-        return true;
-    }
-    if (c.source->kind == ControlKind::PushButton || c.source->kind == ControlKind::DefPushButton) m_dialog.command(id);
+    if (c.source->kind == ControlKind::CheckBox) mutableControl(id).checked = !c.checked;
+    m_dialog.command(id);
     return true;
 }
 
@@ -97,17 +94,23 @@ bool HeadlessWindow::pressTab(int id, int index) {
     return true;
 }
 
+// Keys belong to the top-level window, whichever page holds the focus; the
+// focused control counts only if it is the top-level window's own.
 void HeadlessWindow::pressEnter() {
-    if (reachable()) m_dialog.keyEnter(m_focus);
+    if (!reachable()) return;
+    HeadlessWindow& top = topLevel();
+    top.m_dialog.keyEnter(&top == this ? m_focus : IDC_STATIC);
 }
 
 void HeadlessWindow::pressEscape() {
-    if (reachable()) m_dialog.keyEscape();
+    if (reachable()) topLevel().m_dialog.keyEscape();
 }
 
 void HeadlessWindow::pressCloseBox() {
-    if (reachable()) m_dialog.closeBox();
+    if (reachable()) topLevel().m_dialog.closeBox();
 }
+
+HeadlessWindow& HeadlessWindow::topLevel() { return m_parent == nullptr ? *this : m_parent->topLevel(); }
 
 void HeadlessWindow::setText(int id, const std::string& text) {
     ControlState& c = mutableControl(id);

@@ -66,7 +66,7 @@ public:
     bool paste(int id, const std::string& text);  // an edit, any text
     bool pick(int id, int row);
     bool pressTab(int id, int index);  // the left mouse button on a tab
-    void pressEnter();
+    void pressEnter();  // on a page, the keys go to the top-level window
     void pressEscape();
     void pressCloseBox();
 
@@ -97,6 +97,7 @@ private:
     ControlState& mutableControl(int id);
     bool accepts(int id) const;
     bool reachable() const;
+    HeadlessWindow& topLevel();
 
     HeadlessBackend& m_backend;
     CDialog& m_dialog;

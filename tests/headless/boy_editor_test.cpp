@@ -525,12 +525,13 @@ TEST_F(BoyEditor, ASaveChangedByAnotherProgramIsNotOverwritten) {
     EXPECT_EQ(fs.file(kSave), changed);
 }
 
-TEST_F(BoyEditor, ExitAndEscapeCloseWithoutSaving) {
+TEST_F(BoyEditor, TheExitButtonIsTheOkCommandAndNothingIsSavedOnTheWayOut) {
     const Bytes original = plainSave();
     open(kSave, original);
     page(kAssets).type(assets::IDC_MONEY, "1");
-    main->click(dlg::IDOK);
+    pageWindow(kAssets).pressEnter();  // Enter in a page is the main window's OK: the exit button
     EXPECT_EQ(main->result(), dlg::IDOK);
+    EXPECT_FALSE(pageWindow(kAssets).hasEnded());
     EXPECT_EQ(fs.file(kSave), original);
     EXPECT_TRUE(backend.messages().empty());
 }
