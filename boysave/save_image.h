@@ -16,7 +16,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "boysave/save_format.h"
 #include "fileio/byte_file.h"
@@ -61,7 +63,8 @@ public:
     const Record& Values() const { return m_values; }
     const std::string& Path() const { return m_path; }
     bool IsLoaded() const { return m_loaded; }
-    std::uint32_t Checksum() const { return m_checksum; }
+    // The checksum as the file keeps it: the running sum's low 24 bits.
+    std::uint32_t Checksum() const { return m_checksum & 0xFFFFFF; }
     const std::array<std::uint8_t, kEntries>& BufferBytes() const { return m_bytes; }
     const OffsetTable& Offsets() const { return m_offsets; }
 
