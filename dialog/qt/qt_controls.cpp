@@ -1,0 +1,315 @@
+#include "dialog/qt/qt_controls.h"
+
+#include <qdrawutil.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyleOptionTabWidgetFrame>
+#include <QStylePainter>
+#include <algorithm>
+#include <utility>
+
+namespace dlg::qt {
+namespace {
+
+constexpr int kPointSizeFallback = 9;
+// The fonts asked for after the template's own: its usual name, then a CJK
+// font found on Linux whose 9-point base units are the same 6 × 12.
+const QStringList kFallbackFamilies{QStringLiteral("SimSun"), QStringLiteral("宋体"),
+                                    QStringLiteral("WenQuanYi Zen Hei Sharp")};
+// A closed drop-down list is one line high whatever the template gives; the
+// template's height is the list's height when open.
+constexpr int kClosedListHeight = 14;  // dialog units
+// Tabs start this far in from the control's left edge, as the native control draws them.
+constexpr int kTabInset = 2;
+
+bool has(const ControlTemplate& control, unsigned style) { return (control.styles & style) != 0; }
+
+QWidget* createButton(const ControlTemplate& control, QWidget* parent) {
+    auto* button = new QPushButton(toQString(control.text), parent);
+    button->setAutoDefault(false);
+    button->setDefault(control.kind == ControlKind::DefPushButton);
+    return button;
+}
+
+QWidget* createEdit(const ControlTemplate& control, QWidget* parent) {
+    auto* edit = new QLineEdit(toQString(control.text), parent);
+    if (has(control, style::RightAlign)) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (has(control, style::ReadOnly)) edit->setReadOnly(true);
+    if (has(control, style::Digits)) {
+        edit->setInputMethodHints(Qt::ImhDigitsOnly);
+        edit->setAttribute(Qt::WA_InputMethodEnabled, false);  // composed text would bypass the key filter
+    }
+    return edit;
+}
+
+// The open list drops below the box (see DropDownBelowStyle) and shows as
+// many rows as fit into the template's height below the closed box.
+QWidget* createDropDownList(const ControlTemplate& control, QWidget* parent, BaseUnits units) {
+    auto* list = new QComboBox(parent);
+    list->setEditable(false);
+    const int closed = pixelsY(kClosedListHeight, units);
+    const int rowHeight = list->fontMetrics().height();
+    list->setMaxVisibleItems(std::max(1, (pixelsY(control.cy, units) - closed) / rowHeight));
+    return list;
+}
+
+// Clicks go through a label to whatever lies below it, as they do through a
+// static text control.
+QWidget* createStatic(const ControlTemplate& control, QWidget* parent) {
+    auto* label = new QLabel(toQString(control.text), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(has(control, style::Multiline));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QWidget* createRule(QWidget* parent) {
+    auto* rule = new QWidget(parent);
+    QPalette palette = rule->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    rule->setPalette(palette);
+    rule->setAutoFillBackground(true);
+    return rule;
+}
+
+QWidget* createWidget(const ControlTemplate& control, QWidget* parent, BaseUnits units,
+                      std::function<void()> onTabPress) {
+    switch (control.kind) {
+        case ControlKind::PushButton:
+        case ControlKind::DefPushButton:
+            return createButton(control, parent);
+        case ControlKind::CheckBox:
+            return new QCheckBox(toQString(control.text), parent);
+        case ControlKind::Edit:
+            return createEdit(control, parent);
+        case ControlKind::DropDownList:
+            return createDropDownList(control, parent, units);
+        case ControlKind::Static:
+            return createStatic(control, parent);
+        case ControlKind::GroupBox:
+            return new GroupFrame(toQString(control.text), parent);
+        case ControlKind::TabControl:
+            return new TabHost(parent, std::move(onTabPress));
+        case ControlKind::Rule:
+            return createRule(parent);
+    }
+    return new QWidget(parent);
+}
+
+void nameForScreenReaders(const ControlTemplate& control, QWidget* widget) {
+    if (!control.accessibleName.empty()) {
+        widget->setAccessibleName(toQString(control.accessibleName));
+    } else if (control.kind == ControlKind::PushButton || control.kind == ControlKind::DefPushButton ||
+               control.kind == ControlKind::CheckBox) {
+        widget->setAccessibleName(toQString(control.text));
+    }
+}
+
+int labelWidth(const ControlTemplate& control, const QWidget& label, BaseUnits units, const QString& text) {
+    const int width = pixelsX(control.cx, units);
+    return has(control, style::Multiline) ? width : std::max(width, label.fontMetrics().horizontalAdvance(text));
+}
+
+// The fallback font's Latin letters and digits are proportional, a pixel or
+// two wider than the half-width ones the labels were measured for; a one-line
+// label grows to its text rather than cutting it off.
+QRect geometryOf(const ControlTemplate& control, const QWidget& widget, BaseUnits units) {
+    QRect rect = pixelRect(control, units);
+    if (control.kind == ControlKind::DropDownList) rect.setHeight(pixelsY(kClosedListHeight, units));
+    if (control.kind == ControlKind::Rule) rect.setHeight(std::max(1, rect.height()));
+    if (control.kind == ControlKind::Static) rect.setWidth(labelWidth(control, widget, units, toQString(control.text)));
+    return rect;
+}
+
+}  // namespace
+
+QString toQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+QFont dialogFont(const DialogTemplate& dialog) {
+    QStringList families{toQString(dialog.font)};
+    for (const QString& family : kFallbackFamilies) {
+        if (!families.contains(family)) families << family;
+    }
+    QFont font;
+    font.setFamilies(families);
+    font.setPointSize(dialog.pointSize > 0 ? dialog.pointSize : kPointSizeFallback);
+    return font;
+}
+
+BaseUnits baseUnitsOf(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return {(letters / 26 + 1) / 2, metrics.height()};
+}
+
+QRect pixelRect(const ControlTemplate& control, BaseUnits units) {
+    return {pixelsX(control.x, units), pixelsY(control.y, units), pixelsX(control.cx, units),
+            pixelsY(control.cy, units)};
+}
+
+Rect toRect(const QRect& rect) { return {rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height()}; }
+
+int DropDownBelowStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                                  QStyleHintReturn* returned) const {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+}
+
+void DropDownBelowStyle::install() {
+    if (dynamic_cast<const DropDownBelowStyle*>(QApplication::style()) != nullptr) return;
+    QApplication::setStyle(new DropDownBelowStyle(QApplication::style()->name()));
+}
+
+ModalFrame::ModalFrame(Keys keys) : m_keys(std::move(keys)) {}
+
+void ModalFrame::reject() { m_keys.escape(); }
+
+void ModalFrame::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        m_keys.enter();
+    } else if (plain && event->key() == Qt::Key_Escape) {
+        m_keys.escape();
+    } else {
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void ModalFrame::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    m_keys.closeBox();
+}
+
+PressTabBar::PressTabBar(QWidget* parent, std::function<void()> onLeftPress)
+    : QTabBar(parent), m_onLeftPress(std::move(onLeftPress)) {}
+
+void PressTabBar::mousePressEvent(QMouseEvent* event) {
+    QTabBar::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && m_onLeftPress) m_onLeftPress();
+}
+
+void PressTabBar::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
+TabHost::TabHost(QWidget* parent, std::function<void()> onLeftPress)
+    : QWidget(parent), m_bar(new PressTabBar(this, std::move(onLeftPress))) {
+    m_bar->setDrawBase(false);
+    m_bar->setExpanding(false);
+    m_bar->setUsesScrollButtons(false);
+    m_bar->move(kTabInset, 0);
+    setFocusProxy(m_bar);
+    connect(m_bar, &QTabBar::currentChanged, this, [this] { update(); });
+}
+
+void TabHost::insertTab(int index, const QString& title) {
+    index = m_bar->insertTab(index, title);
+    m_bar->setAccessibleTabName(index, title);
+    const QSize wanted = m_bar->sizeHint();
+    m_bar->resize(std::min(wanted.width(), width() - 2 * kTabInset), wanted.height());
+    update();
+}
+
+Rect TabHost::clientRect() const { return {0, 0, width(), height()}; }
+
+Rect TabHost::itemRect(int index) const { return toRect(m_bar->tabRect(index).translated(m_bar->pos())); }
+
+void TabHost::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(this);
+    frame.shape = m_bar->shape();
+    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    frame.tabBarRect = m_bar->geometry();
+    frame.tabBarSize = m_bar->size();
+    const int top = m_bar->geometry().bottom() + 1 - style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, this);
+    frame.rect = QRect(0, top, width(), height() - top);
+    if (m_bar->currentIndex() >= 0)
+        frame.selectedTabRect = m_bar->tabRect(m_bar->currentIndex()).translated(m_bar->pos());
+    painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
+}
+
+GroupFrame::GroupFrame(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+void GroupFrame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    qDrawShadeRect(&painter, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true);
+    if (title().isEmpty()) return;
+    const int inset = metrics.averageCharWidth();
+    const QRect caption(inset, 0, metrics.horizontalAdvance(title()), metrics.height());
+    painter.fillRect(caption.adjusted(-2, 0, 2, 0), palette().brush(backgroundRole()));
+    style()->drawItemText(&painter, caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextHideMnemonic, palette(),
+                          isEnabled(), title(), QPalette::WindowText);
+}
+
+KeyRouter::KeyRouter(QObject* parent, std::function<void(int)> enter, std::function<void()> escape)
+    : QObject(parent), m_enter(std::move(enter)), m_escape(std::move(escape)) {}
+
+void KeyRouter::watch(QWidget* control, int id, bool digitsOnly) {
+    m_watched[control] = {id, digitsOnly};
+    control->installEventFilter(this);
+}
+
+namespace {
+
+// A character typed into a digits-only edit that the edit refuses: anything
+// printable but 0 to 9. Shortcuts (Ctrl+V among them) and editing keys pass.
+bool refusedByDigitsOnly(const QKeyEvent& key) {
+    if ((key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) return false;
+    const QString typed = key.text();
+    return std::any_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint() && (c < u'0' || c > u'9'); });
+}
+
+}  // namespace
+
+bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto found = m_watched.find(watched);
+    if (found == m_watched.end()) return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    const bool plain = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)) {
+        m_enter(found->second.id);
+        return true;
+    }
+    if (plain && key.key() == Qt::Key_Escape) {
+        m_escape();
+        return true;
+    }
+    return found->second.digitsOnly && refusedByDigitsOnly(key);
+}
+
+QWidget* createControl(const ControlTemplate& control, QWidget* parent, BaseUnits units,
+                       std::function<void()> onTabPress) {
+    QWidget* widget = createWidget(control, parent, units, std::move(onTabPress));
+    widget->setGeometry(geometryOf(control, *widget, units));
+    widget->setEnabled(!has(control, style::Disabled));
+    if (takesFocus(control.kind) && !has(control, style::TabStop)) {
+        QWidget* target = widget->focusProxy() != nullptr ? widget->focusProxy() : widget;
+        target->setFocusPolicy(Qt::ClickFocus);  // reached by the mouse, skipped by Tab
+    }
+    nameForScreenReaders(control, widget);
+    return widget;
+}
+
+void setLabelText(QLabel& label, const ControlTemplate& control, BaseUnits units, const QString& text) {
+    label.setText(text);
+    label.resize(labelWidth(control, label, units, text), label.height());
+}
+
+bool takesFocus(ControlKind kind) {
+    return kind != ControlKind::Static && kind != ControlKind::GroupBox && kind != ControlKind::Rule;
+}
+
+bool isPushButton(ControlKind kind) { return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton; }
+
+}  // namespace dlg::qt

@@ -1,0 +1,146 @@
+#pragma once
+// The Qt widgets a template's controls become, and the small widget classes
+// the backend needs: the modal frame that hands its keys and close box to
+// the layer, the tab control, and the key router of a window's controls.
+
+#include <QDialog>
+#include <QGroupBox>
+#include <QProxyStyle>
+#include <QTabBar>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <string_view>
+
+#include "dialog/backend.h"
+#include "dialog/dialog_template.h"
+
+class QFont;
+class QLabel;
+
+namespace dlg::qt {
+
+QString toQString(std::string_view utf8);
+
+// The template's font, or the fallbacks that keep its proportions: "SimSun"
+// and then "WenQuanYi Zen Hei Sharp", whose 9-point base units are 6 × 12.
+QFont dialogFont(const DialogTemplate& dialog);
+
+// Base units as the dialog manager computes them: the average width of the 52
+// Latin letters, rounded, and the font's height.
+BaseUnits baseUnitsOf(const QFont& font);
+
+QRect pixelRect(const ControlTemplate& control, BaseUnits units);
+Rect toRect(const QRect& rect);  // QRect's right and bottom are inclusive, Rect's are not
+
+// The application's style, but with drop-down lists that open below their box
+// as a short scrolling list, as the dialog layer's lists do; some styles open
+// them over the box, as high as the screen. A proxy of the whole style costs
+// nothing per list, where a style sheet on every list slowed the start.
+class DropDownBelowStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override;
+
+    // Wraps the application's style, once.
+    static void install();
+};
+
+// A top-level window that never closes by itself: Enter, Esc and the close box
+// are reported, and only QDialog::done (from IWindow::end) closes it.
+class ModalFrame final : public QDialog {
+public:
+    struct Keys {
+        std::function<void()> enter;
+        std::function<void()> escape;
+        std::function<void()> closeBox;
+    };
+    explicit ModalFrame(Keys keys);
+
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Keys m_keys;
+};
+
+// The tabs of a tab control. A left press first selects the tab under the
+// pointer, as the control itself does, and is then reported. The wheel does
+// not switch tabs, since nothing would switch the pages with them.
+class PressTabBar final : public QTabBar {
+public:
+    PressTabBar(QWidget* parent, std::function<void()> onLeftPress);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    std::function<void()> m_onLeftPress;
+};
+
+// A tab control: the tabs along the top and a frame below them. The pages
+// are separate child windows that the layer places in this widget.
+class TabHost final : public QWidget {
+public:
+    TabHost(QWidget* parent, std::function<void()> onLeftPress);
+
+    QTabBar* bar() const { return m_bar; }
+    void insertTab(int index, const QString& title);
+    Rect clientRect() const;
+    Rect itemRect(int index) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PressTabBar* m_bar;
+};
+
+// A group box as the dialog manager draws it: the frame's top line runs
+// through the middle of the caption, which sits a little in from the left.
+class GroupFrame final : public QGroupBox {
+public:
+    GroupFrame(const QString& title, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Watches a window's controls: Enter and Esc (without modifiers) go to the
+// layer instead of the control, and a digits-only edit drops other typed
+// characters. Pasted text is left alone; the layer refuses it when it reads.
+class KeyRouter final : public QObject {
+public:
+    KeyRouter(QObject* parent, std::function<void(int focusedId)> enter, std::function<void()> escape);
+    void watch(QWidget* control, int id, bool digitsOnly);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Watched {
+        int id;
+        bool digitsOnly;
+    };
+    std::function<void(int)> m_enter;
+    std::function<void()> m_escape;
+    std::map<const QObject*, Watched> m_watched;
+};
+
+// A control's widget at its place, with its text, styles and accessible name;
+// a tab control reports left presses on its tabs through `onTabPress`.
+QWidget* createControl(const ControlTemplate& control, QWidget* parent, BaseUnits units,
+                       std::function<void()> onTabPress);
+
+// A static text's new text; a one-line label grows to it.
+void setLabelText(QLabel& label, const ControlTemplate& control, BaseUnits units, const QString& text);
+
+bool takesFocus(ControlKind kind);
+bool isPushButton(ControlKind kind);
+
+}  // namespace dlg::qt

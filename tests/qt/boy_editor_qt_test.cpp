@@ -1,0 +1,266 @@
+// TavoSaveEditor on real Qt widgets: its main road through the four pages,
+// the errors a player meets, its keys, and the pages' place in the real tab
+// control. The logic itself is tested thoroughly on the headless backend.
+
+#include <QCheckBox>
+#include <QClipboard>
+
+#include "boyeditor/resource.h"
+#include "boyeditor/save_editor_dlg.h"
+#include "expected_save.h"
+#include "qt_player.h"
+#include "temp_dir.h"
+
+namespace {
+
+using namespace qtplayer;
+namespace mainw = boyeditor::main_ids;
+namespace assets = boyeditor::assets_ids;
+namespace items = boyeditor::items_ids;
+namespace relations = boyeditor::relations_ids;
+using F = BoySaveFormat;
+
+enum Page { kAssets, kItems, kRelations, kInstructions };
+
+// A save whose every value has its row or box and whose groups are even, so
+// that saving it unchanged writes back the bytes it was read from.
+Bytes plainSave() {
+    Bytes b = randomSave<F>(7);
+    const std::pair<const char*, std::uint32_t> scalars[] = {
+        {"houseSize", 1},
+        {"villas", 5},
+        {"staminaMax", 0x64},
+        {"pedometer", 1234},
+        {"year", 3},
+        {"seasonDay", 0x77},
+        {"rucksackSize", 4},
+        {"dogAbility", 130},
+        {"babyAffection", 40},
+        {"babyAbility", 130},
+        {"chickenAffection", 210},
+        {"barnAnimalAffection", 130},
+        {"spriteAffection", 255},
+        {"spriteAbility", 130},
+        {"dogAffection", 30000},
+        {"horseAffection", 10000},
+        {"horseAbility", 50000},
+    };
+    for (const auto& [name, value] : scalars) poke<F>(b, name, 0, value);
+    for (std::size_t k = 0; k < 4; ++k) {
+        poke<F>(b, "furniture", k, k == 0 ? 0xFF : 0x00);
+        poke<F>(b, "toolboxItem", k, 0x10 + k);
+        poke<F>(b, "toolboxCount", k, 5 + k);
+        poke<F>(b, "rucksackItem", k, 0x20 + k);
+        poke<F>(b, "rucksackKind", k, 0x00);
+    }
+    for (std::size_t k = 0; k < 6; ++k) {
+        poke<F>(b, "bacheloretteAffection", k, 210);
+        poke<F>(b, "bacheloretteMarried", k, k == 2 ? 0xFF : 0x00);
+    }
+    return b;
+}
+
+class BoyEditorQt : public ::testing::Test {
+protected:
+    BoyEditorQt() {
+        dlg::setBackend(&backend);
+        backend.fileDialogAnswer = [this](const dlg::FileFilter& filter) {
+            filters.emplace_back(filter.label);
+            return std::exchange(fileAnswer, std::nullopt);
+        };
+    }
+    ~BoyEditorQt() override { dlg::setBackend(nullptr); }
+
+    QtWindow& page(Page p) {
+        dlg::CDialog* pages[] = {&dialog.AssetsPage(), &dialog.ItemsPage(), &dialog.RelationsPage(),
+                                 &dialog.InstructionsPage()};
+        return *backend.windowOf(*pages[p]);
+    }
+    QtWindow& showPage(QtWindow& main, Page p) {
+        clickTab(main, mainw::IDC_TAB, p);
+        return page(p);
+    }
+    void open(QtWindow& main, const std::string& path) {
+        fileAnswer = path;
+        click(main, mainw::IDC_OPEN);
+    }
+
+    QtBackend backend{QStringLiteral(":/icons/TavoSaveEditor.png")};
+    boyeditor::CSaveEditorApp app;
+    boyeditor::CSaveEditorDlg dialog;
+    MessageBoxAnswerer messages;
+    std::optional<std::string> fileAnswer;
+    std::vector<std::string> filters;
+    TempDir dir;
+};
+
+TEST_F(BoyEditorQt, OpensChangesEveryPageThroughItsControlsAndSavesOnlyThoseBytes) {
+    const Bytes original = plainSave();
+    const std::string path = dir.write("男孩.sav", original);
+
+    const int result = runModal(backend, dialog, [&](QtWindow& main) {
+        EXPECT_FALSE(widget(main, mainw::IDC_SAVE)->isEnabled());
+        open(main, path);
+        EXPECT_EQ(filters, std::vector<std::string>{"VBA存档文件 (*.sav)"});
+        EXPECT_TRUE(widget(main, mainw::IDC_SAVE)->isEnabled());
+
+        QtWindow& a = page(kAssets);
+        EXPECT_EQ(textOf(a, assets::IDC_PEDOMETER), "2468");
+        type(a, assets::IDC_MONEY, "4000x000y000");  // the box takes digits only
+        EXPECT_EQ(textOf(a, assets::IDC_MONEY), "4000000000");
+        click(a, assets::IDC_FURNITURE_2);
+        EXPECT_TRUE(widget<QCheckBox>(a, assets::IDC_FURNITURE_2)->isChecked());
+        pick(a, assets::IDC_VILLAS, 7);
+
+        QtWindow& i = showPage(main, kItems);
+        EXPECT_TRUE(i.widget()->isVisible());
+        EXPECT_FALSE(a.widget()->isVisible());
+        pick(i, items::IDC_TOOL_2, 81);
+        type(i, items::IDC_COUNT_2, "99");
+
+        QtWindow& r = showPage(main, kRelations);
+        EXPECT_EQ(widget<QComboBox>(r, relations::IDC_HORSE_ABILITY)->currentText(), "高");
+        pick(r, relations::IDC_HORSE_ABILITY, 3);
+
+        click(main, mainw::IDC_SAVE);
+        const auto shown = messages.take();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, "保存成功");
+        EXPECT_EQ(shown[0].title, "TavoSaveEditor");
+        EXPECT_EQ(shown[0].icon, QMessageBox::NoIcon);
+        EXPECT_EQ(shown[0].owner, main.widget());
+
+        click(main, dlg::IDOK);
+    });
+    EXPECT_EQ(result, dlg::IDOK);
+
+    Bytes expected = original;
+    poke<F>(expected, "money", 0, 4000000000u);
+    poke<F>(expected, "furniture", 1, 0xFF);
+    poke<F>(expected, "villas", 0, 7);
+    poke<F>(expected, "toolboxItem", 1, 81);
+    poke<F>(expected, "toolboxCount", 1, 99);
+    poke<F>(expected, "horseAbility", 0, 0xFFFF);
+    EXPECT_EQ(dir.read("男孩.sav"), withChecksum<F>(original, expected));
+}
+
+TEST_F(BoyEditorQt, RefusedFilesAndTextStopWithTheirMessageAndWriteNothing) {
+    const Bytes original = plainSave();
+    const std::string path = dir.write("boy.sav", original);
+    const std::string shortPath = dir.write("short.sav", Bytes(100, 0));
+
+    runModal(backend, dialog, [&](QtWindow& main) {
+        click(main, mainw::IDC_OPEN);  // cancelled: nothing happens
+        EXPECT_TRUE(messages.take().empty());
+
+        open(main, shortPath);
+        auto shown = messages.take();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
+        EXPECT_NE(shown[0].text.find("文件太短"), std::string::npos);
+        EXPECT_FALSE(widget(main, mainw::IDC_SAVE)->isEnabled());
+
+        // Pasted text gets past the digits-only box; saving refuses it.
+        open(main, path);
+        auto* money = widget<QLineEdit>(page(kAssets), assets::IDC_MONEY);
+        QApplication::clipboard()->setText(QStringLiteral("12 coins"));
+        money->selectAll();
+        money->paste();
+        EXPECT_EQ(money->text(), "12 coins");
+        click(main, mainw::IDC_SAVE);
+        shown = messages.take();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, "“请填入一个正整数。”");
+        EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(main.widget()->focusWidget(), money);
+        EXPECT_EQ(money->selectedText(), money->text());
+
+        click(main, dlg::IDOK);
+    });
+    EXPECT_EQ(dir.read("boy.sav"), original);
+}
+
+// Keys belong to the main window wherever the focus is: Enter is its OK
+// (the exit button), Esc and the close box its Cancel.
+TEST_F(BoyEditorQt, EnterEscapeAndTheCloseBoxEndTheProgramWithoutSaving) {
+    const Bytes original = plainSave();
+    const std::string path = dir.write("boy.sav", original);
+    struct Case {
+        const char* what;
+        std::function<void(QtWindow& main, QtWindow& assetsPage)> press;
+        int result;
+    };
+    const Case cases[] = {
+        {"Esc on the tabs",
+         [](QtWindow& main, QtWindow&) { QTest::keyClick(main.tabBar(mainw::IDC_TAB), Qt::Key_Escape); },
+         dlg::IDCANCEL},
+        {"the close box", [](QtWindow& main, QtWindow&) { main.widget()->close(); }, dlg::IDCANCEL},
+        {"Enter in a page's box",
+         [](QtWindow&, QtWindow& a) { QTest::keyClick(widget(a, assets::IDC_MONEY), Qt::Key_Return); }, dlg::IDOK},
+        {"Enter on the open button, then on the exit button",
+         [this](QtWindow& main, QtWindow&) {
+             QTest::keyClick(widget(main, mainw::IDC_OPEN), Qt::Key_Return);  // the focused button is pressed
+             EXPECT_EQ(filters.size(), 2u);
+             EXPECT_FALSE(main.result());
+             QTest::keyClick(widget(main, dlg::IDOK), Qt::Key_Enter, Qt::KeypadModifier);
+         },
+         dlg::IDOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boyeditor::CSaveEditorDlg fresh;
+        filters.clear();
+        const int result = runModal(backend, fresh, [&](QtWindow& main) {
+            open(main, path);
+            QtWindow& assetsPage = *backend.windowOf(fresh.AssetsPage());
+            type(assetsPage, assets::IDC_MONEY, "1");
+            c.press(main, assetsPage);
+        });
+        EXPECT_EQ(result, c.result);
+        EXPECT_TRUE(messages.take().empty());
+        EXPECT_EQ(dir.read("boy.sav"), original);
+    }
+}
+
+TEST_F(BoyEditorQt, StartsAsAFixedWindowWithTheFirstPageBelowTheTabs) {
+    runModal(backend, dialog, [&](QtWindow& main) {
+        auto* frame = qobject_cast<QDialog*>(main.widget());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->windowTitle(), "TavoSaveEditor");
+        EXPECT_FALSE(frame->windowIcon().isNull());
+        const dlg::BaseUnits units = main.baseUnits();
+        EXPECT_EQ(frame->size(), QSize(dlg::pixelsX(396, units), dlg::pixelsY(247, units)));
+        EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
+        EXPECT_FALSE(frame->windowFlags().testAnyFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+
+        QTabBar* bar = main.tabBar(mainw::IDC_TAB);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(main.widget()->focusWidget(), bar);
+        ASSERT_EQ(bar->count(), 4);
+        EXPECT_EQ(bar->tabText(3), "说明");
+
+        // Where the tab control really draws tab 0, in its own coordinates.
+        const QRect tab0 = bar->tabRect(0).translated(bar->pos());
+        const QRect client = main.control(mainw::IDC_TAB)->rect();
+        EXPECT_EQ(main.tabItemRect(mainw::IDC_TAB, 0),
+                  (dlg::Rect{tab0.left(), tab0.top(), tab0.left() + tab0.width(), tab0.top() + tab0.height()}));
+        const int tabBottom = tab0.top() + tab0.height();
+        const QRect expected(tab0.left(), tabBottom + 1, client.width() - tab0.left() - 2,
+                             client.height() - tabBottom - 3);
+        for (Page p : {kAssets, kItems, kRelations, kInstructions}) {
+            QWidget* pageWidget = page(p).widget();
+            EXPECT_EQ(pageWidget->parentWidget(), main.control(mainw::IDC_TAB));
+            EXPECT_EQ(pageWidget->geometry(), expected) << "page " << p;
+            EXPECT_EQ(pageWidget->isVisible(), p == kAssets) << "page " << p;
+        }
+
+        // The page follows the tab only on a mouse press.
+        clickTab(main, mainw::IDC_TAB, kInstructions);
+        EXPECT_EQ(dialog.Tabs().CurrentPage(), kInstructions);
+        EXPECT_TRUE(page(kInstructions).widget()->isVisible());
+        EXPECT_FALSE(page(kAssets).widget()->isVisible());
+        main.end(dlg::IDCANCEL);
+    });
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+// The templates of all three programs as Qt realises them: every control at
+// its dialog-unit place in the dialog font, named for screen readers, in the
+// template's tab order, and the lists filled and sorted as the templates say.
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QStyleOptionComboBox>
+#include <algorithm>
+#include <map>
+
+#include "boyeditor/boy_templates.h"
+#include "boyeditor/resource.h"
+#include "boyeditor/save_editor_dlg.h"
+#include "choicelists/choicelists.h"
+#include "girleditor/girl_editor_dlg.h"
+#include "qt_player.h"
+#include "rompatch/rom_patch_dlg.h"
+
+namespace {
+
+using namespace qtplayer;
+using dlg::ControlKind;
+using dlg::ControlTemplate;
+
+// Runs each program's window and hands every realised window (a main window
+// and its pages) to `check`.
+void forEveryWindow(const std::function<void(QtWindow&)>& check) {
+    QtBackend backend{QString()};
+    dlg::setBackend(&backend);
+    boyeditor::CSaveEditorDlg boy;
+    girleditor::CGirlSaveEditorDlg girl;
+    rompatch::CRomPatchDlg rom;
+    const std::pair<dlg::CDialog*, std::vector<dlg::CDialog*>> programs[] = {
+        {&boy, {&boy, &boy.AssetsPage(), &boy.ItemsPage(), &boy.RelationsPage(), &boy.InstructionsPage()}},
+        {&girl, {&girl}},
+        {&rom, {&rom}},
+    };
+    for (const auto& [top, windows] : programs) {
+        runModal(backend, *top, [&](QtWindow& main) {
+            for (dlg::CDialog* dialog : windows) {
+                SCOPED_TRACE("dialog " + std::to_string(dialog->Template().id) + " of " +
+                             std::string(top->Template().caption));
+                check(*backend.windowOf(*dialog));
+            }
+            main.end(dlg::IDCANCEL);
+        });
+    }
+    dlg::setBackend(nullptr);
+}
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+TEST(QtControls, EveryControlSitsAtItsDialogUnitPlaceInTheDialogFont) {
+    forEveryWindow([](QtWindow& window) {
+        // The fallback font keeps the 9-point dialog font's base units.
+        EXPECT_EQ(window.baseUnits().x, dlg::kClassicBaseUnits.x);
+        EXPECT_EQ(window.baseUnits().y, dlg::kClassicBaseUnits.y);
+        const QString family = QFontInfo(window.widget()->font()).family();
+        EXPECT_TRUE(QStringList({"SimSun", "宋体", "WenQuanYi Zen Hei Sharp"}).contains(family))
+            << family.toStdString();
+
+        const auto& controls = window.dialog().Template().controls;
+        const dlg::BaseUnits u = window.baseUnits();
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const ControlTemplate& c = controls[i];
+            SCOPED_TRACE("control " + std::to_string(i) + " " + std::string(c.text));
+            QWidget* w = window.controlAt(i);
+            ASSERT_NE(w, nullptr);
+            const QRect expected(dlg::pixelsX(c.x, u), dlg::pixelsY(c.y, u), dlg::pixelsX(c.cx, u),
+                                 dlg::pixelsY(c.cy, u));
+            const QRect g = w->geometry();
+            EXPECT_EQ(g.topLeft(), expected.topLeft());
+            if (c.kind == ControlKind::DropDownList) {
+                // Closed, a list is one line high; the template's height is its open height.
+                EXPECT_EQ(g.width(), expected.width());
+                EXPECT_GE(g.height(), dlg::pixelsY(12, u));
+                EXPECT_LE(g.height(), dlg::pixelsY(14, u));
+            } else if (c.kind == ControlKind::Static && (c.styles & dlg::style::Multiline) == 0) {
+                // A one-line label is never narrower than its place, nor than its text.
+                EXPECT_EQ(g.height(), expected.height());
+                EXPECT_GE(g.width(), expected.width());
+                EXPECT_GE(g.width(), w->fontMetrics().horizontalAdvance(qs(c.text)));
+            } else {
+                EXPECT_EQ(g, expected);
+            }
+        }
+    });
+}
+
+TEST(QtControls, ScreenReadersHearEveryControlsName) {
+    forEveryWindow([](QtWindow& window) {
+        const auto& controls = window.dialog().Template().controls;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const ControlTemplate& c = controls[i];
+            QWidget* w = window.controlAt(i);
+            switch (c.kind) {
+                case ControlKind::Edit:
+                    // What the player fills in is named; a read-only box is read by its text.
+                    if ((c.styles & dlg::style::ReadOnly) == 0) {
+                        EXPECT_FALSE(c.accessibleName.empty()) << "control " << c.id;
+                    }
+                    EXPECT_EQ(accessibleName(w), qs(c.accessibleName)) << "control " << c.id;
+                    break;
+                case ControlKind::DropDownList:
+                    // On Linux, Qt reports a list's selected row as its name and takes the
+                    // label from the label's buddy relation; the widget carries the name.
+                    EXPECT_FALSE(c.accessibleName.empty()) << "control " << c.id;
+                    EXPECT_EQ(w->accessibleName(), qs(c.accessibleName)) << "control " << c.id;
+                    break;
+                case ControlKind::PushButton:
+                case ControlKind::DefPushButton:
+                case ControlKind::CheckBox:
+                    EXPECT_EQ(accessibleName(w), qs(c.text)) << "control " << c.id;
+                    break;
+                case ControlKind::TabControl: {
+                    QTabBar* bar = window.tabBar(c.id);
+                    ASSERT_GT(bar->count(), 0);
+                    for (int t = 0; t < bar->count(); ++t) EXPECT_EQ(bar->accessibleTabName(t), bar->tabText(t));
+                    break;
+                }
+                case ControlKind::Static:
+                case ControlKind::GroupBox:
+                case ControlKind::Rule:
+                    break;
+            }
+            // A label standing just before a box or a list labels it.
+            const bool labelled = i > 0 && controls[i - 1].kind == ControlKind::Static;
+            if (labelled && (c.kind == ControlKind::Edit || c.kind == ControlKind::DropDownList)) {
+                EXPECT_EQ(static_cast<QLabel*>(window.controlAt(i - 1))->buddy(), w) << "control " << c.id;
+            }
+        }
+    });
+}
+
+// The ids of the controls met along the focus chain from `first`, in order.
+std::vector<int> tabOrder(const std::vector<std::pair<QtWindow*, std::vector<int>>>& windows, QWidget* first) {
+    std::map<QWidget*, int> ids;
+    for (const auto& [window, controls] : windows) {
+        for (int id : controls) {
+            QWidget* control = window->control(id);
+            ids[control->focusProxy() != nullptr ? control->focusProxy() : control] = id;
+        }
+    }
+    std::vector<int> order;
+    QWidget* w = first;
+    do {
+        if (auto found = ids.find(w); found != ids.end()) order.push_back(found->second);
+        w = w->nextInFocusChain();
+    } while (w != first);
+    return order;
+}
+
+std::vector<int> focusableIds(const dlg::DialogTemplate& t) {
+    std::vector<int> ids;
+    for (const ControlTemplate& c : t.controls) {
+        if ((c.styles & dlg::style::TabStop) != 0) ids.push_back(c.id);
+    }
+    return ids;
+}
+
+// Within a window, Tab follows the template; a page's controls follow its tab control.
+TEST(QtControls, TabOrderFollowsTheTemplates) {
+    QtBackend backend{QString()};
+    dlg::setBackend(&backend);
+    boyeditor::CSaveEditorDlg boy;
+    runModal(backend, boy, [&](QtWindow& main) {
+        std::vector<std::pair<QtWindow*, std::vector<int>>> windows{{&main, focusableIds(main.dialog().Template())}};
+        std::vector<int> expected{boyeditor::main_ids::IDC_TAB};
+        const dlg::CDialog* pages[] = {&boy.AssetsPage(), &boy.ItemsPage(), &boy.RelationsPage(),
+                                       &boy.InstructionsPage()};
+        for (const dlg::CDialog* page : pages) {
+            const std::vector<int> ids = focusableIds(page->Template());
+            windows.emplace_back(backend.windowOf(*page), ids);
+            expected.insert(expected.end(), ids.begin(), ids.end());
+        }
+        const std::vector<int> mainIds = focusableIds(boyeditor::kMainDialog);
+        expected.insert(expected.end(), mainIds.begin() + 1, mainIds.end());  // after the tab control, its first
+        // Ids repeat between windows, so compare along the chain, window by window.
+        EXPECT_EQ(tabOrder(windows, main.tabBar(boyeditor::main_ids::IDC_TAB)), expected);
+        main.end(dlg::IDCANCEL);
+    });
+
+    girleditor::CGirlSaveEditorDlg girl;
+    runModal(backend, girl, [&](QtWindow& window) {
+        const std::vector<int> ids = focusableIds(girleditor::kGirlEditorDialog);
+        EXPECT_EQ(tabOrder({{&window, ids}}, window.control(ids.front())), ids);
+        window.end(dlg::IDCANCEL);
+    });
+    dlg::setBackend(nullptr);
+}
+
+std::vector<std::string> rowsOf(const QComboBox* list) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < list->count(); ++r) rows.push_back(list->itemText(r).toStdString());
+    return rows;
+}
+
+TEST(QtControls, ListsStartUnselectedWithTheirRowsAndOpenShort) {
+    QtBackend backend{QString()};
+    dlg::setBackend(&backend);
+    boyeditor::CSaveEditorDlg boy;
+    runModal(backend, boy, [&](QtWindow& main) {
+        QtWindow& items = *backend.windowOf(boy.ItemsPage());
+        auto* rucksack = widget<QComboBox>(items, boyeditor::items_ids::IDC_ITEM_1);
+        EXPECT_EQ(rowsOf(rucksack),
+                  std::vector<std::string>(choicelists::kItemList.begin(), choicelists::kItemList.end()));
+        EXPECT_EQ(rucksack->currentIndex(), -1);
+        EXPECT_FALSE(rucksack->isEditable());
+
+        // A short scrolling list drops down, not one as high as the screen.
+        QStyleOptionComboBox option;
+        option.initFrom(rucksack);
+        EXPECT_EQ(rucksack->style()->styleHint(QStyle::SH_ComboBox_Popup, &option, rucksack), 0);
+        EXPECT_LT(rucksack->maxVisibleItems(), 10);
+        main.end(dlg::IDCANCEL);
+    });
+    dlg::setBackend(nullptr);
+}
+
+// Rows whose byte order differs from the order of their UTF-16 code units and
+// from a locale's: capitals before small letters, "10" before "9", a
+// full-width sign before a character beyond the basic plane.
+constexpr std::string_view kUnsortedRows[] = {"b", "😀", "B", "9", "＋", "a", "10", "A"};
+constexpr ControlTemplate kSortedListControls[] = {
+    {100,
+     ControlKind::DropDownList,
+     5,
+     5,
+     60,
+     50,
+     {},
+     dlg::style::Sorted | dlg::style::TabStop,
+     kUnsortedRows,
+     "sorted"},
+    {101, ControlKind::DropDownList, 5, 25, 60, 50, {}, dlg::style::TabStop, kUnsortedRows, "as given"},
+};
+constexpr dlg::DialogTemplate kSortedListDialog{1, dlg::DialogKind::Modal, "Lists", 80, 50, kSortedListControls};
+
+TEST(QtControls, ASortedListInsertsInByteOrderAndAnotherKeepsItsOrder) {
+    QtBackend backend{QString()};
+    dlg::setBackend(&backend);
+    dlg::CDialog dialog(kSortedListDialog);
+    runModal(backend, dialog, [&](QtWindow& window) {
+        EXPECT_EQ(rowsOf(widget<QComboBox>(window, 100)),
+                  (std::vector<std::string>{"10", "9", "A", "B", "a", "b", "＋", "😀"}));
+        EXPECT_EQ(rowsOf(widget<QComboBox>(window, 101)),
+                  std::vector<std::string>(std::begin(kUnsortedRows), std::end(kUnsortedRows)));
+        window.end(dlg::IDCANCEL);
+    });
+    dlg::setBackend(nullptr);
+}
+
+}  // namespace
