@@ -10,7 +10,7 @@ using namespace main_ids;
 
 constexpr dlg::FileFilter kSaveFilter{"VBA存档文件 (*.sav)", " *.sav"};
 constexpr char kSaved[] = "保存成功";
-constexpr char kInfoText[] = "打开VBA存档，修改后按“保  存”写回原文件。";
+constexpr char kInfoText[] = "先打开VBA存档，改好后按“保  存”";
 
 }  // namespace
 
