@@ -43,7 +43,13 @@ void CPageTabCtrl::LayoutPages() {
     }
 }
 
-void CPageTabCtrl::OnLButtonDown() {
+void CPageTabCtrl::OnLButtonDown() { showFocusedTabsPage(); }
+
+// A tab chosen with the arrow keys shows its page too, so the tab and the page
+// shown never disagree.
+void CPageTabCtrl::OnSelChange() { showFocusedTabsPage(); }
+
+void CPageTabCtrl::showFocusedTabsPage() {
     const int focused = GetCurFocus();
     if (focused == m_currentPage || focused < 0 || focused >= m_pageCount) return;
     m_pages[m_currentPage]->ShowWindow(dlg::Visibility::Hidden);

@@ -21,11 +21,14 @@ public:
     void CreatePages();
     void LayoutPages();
     void OnLButtonDown() override;
+    void OnSelChange() override;
 
     int PageCount() const { return m_pageCount; }
     int CurrentPage() const { return m_currentPage; }
 
 private:
+    void showFocusedTabsPage();
+
     std::array<std::string, kCapacity> m_titles;
     std::array<int, kCapacity> m_templateIds{};
     std::array<dlg::CDialog*, kCapacity> m_pages{};

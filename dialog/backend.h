@@ -1,8 +1,9 @@
 #pragma once
 // What a window system does for the dialog layer. A backend realises
 // templates as windows, shows message boxes and the file-open dialog, and
-// reports what the player does (button clicks, keys, mouse presses) to the
-// CDialog that owns the window. It decides nothing of the programs' own.
+// reports what the player does (button clicks, keys, mouse presses, a change
+// of the selected tab) to the CDialog that owns the window. It decides
+// nothing of the programs' own.
 
 #include <memory>
 #include <optional>

@@ -130,6 +130,11 @@ void CDialog::mouseDown(int controlId) {
     if (bound != m_bound.end()) bound->second->OnLButtonDown();
 }
 
+void CDialog::tabChanged(int controlId) {
+    auto bound = m_bound.find(controlId);
+    if (bound != m_bound.end()) bound->second->OnSelChange();
+}
+
 void CTabCtrl::Bind(CDialog& owner, int id) {
     m_owner = &owner;
     m_id = id;

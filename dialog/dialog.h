@@ -78,6 +78,7 @@ public:
     void keyEscape() { command(IDCANCEL); }
     void closeBox() { command(IDCANCEL); }
     void mouseDown(int controlId);
+    void tabChanged(int controlId);  // the selected tab moved, by mouse or keyboard
 
     // Used by CTabCtrl when data exchange binds it.
     void bindControl(int id, CTabCtrl& control) { m_bound[id] = &control; }
@@ -117,6 +118,8 @@ public:
 
     // After the control itself has handled a press of the left mouse button.
     virtual void OnLButtonDown() {}
+    // After the selected tab changed, by the mouse or by the keyboard.
+    virtual void OnSelChange() {}
 
 private:
     CDialog* m_owner = nullptr;

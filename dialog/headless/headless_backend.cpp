@@ -96,6 +96,14 @@ bool HeadlessWindow::pressTab(int id, int index) {
 
 // Keys belong to the top-level window, whichever page holds the focus; the
 // focused control counts only if it is the top-level window's own.
+bool HeadlessWindow::arrowToTab(int id, int index) {
+    if (!accepts(id) || index < 0 || index >= static_cast<int>(control(id).tabs.size())) return false;
+    m_focus = id;
+    mutableControl(id).focusedTab = index;
+    m_dialog.tabChanged(id);
+    return true;
+}
+
 void HeadlessWindow::pressEnter() {
     if (!reachable()) return;
     HeadlessWindow& top = topLevel();

@@ -65,7 +65,8 @@ public:
     bool type(int id, const std::string& text);   // an edit, as typed: a digits-only edit drops other keys
     bool paste(int id, const std::string& text);  // an edit, any text
     bool pick(int id, int row);
-    bool pressTab(int id, int index);  // the left mouse button on a tab
+    bool pressTab(int id, int index);    // the left mouse button on a tab
+    bool arrowToTab(int id, int index);  // the keyboard moves the selection to a tab
     void pressEnter();  // on a page, the keys go to the top-level window
     void pressEscape();
     void pressCloseBox();

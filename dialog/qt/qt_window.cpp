@@ -102,7 +102,11 @@ void QtWindow::connectControl(Control& control) {
         QObject::connect(static_cast<QAbstractButton*>(control.widget), &QAbstractButton::clicked, m_widget,
                          [this, id] { m_dialog.command(id); });
     }
-    if (control.source->kind == ControlKind::TabControl) m_chainEnds[id] = focusTarget(control.widget);
+    if (control.source->kind == ControlKind::TabControl) {
+        m_chainEnds[id] = focusTarget(control.widget);
+        QObject::connect(static_cast<TabHost*>(control.widget)->bar(), &QTabBar::currentChanged, m_widget,
+                         [this, id] { m_dialog.tabChanged(id); });
+    }
 }
 
 void QtWindow::chainTabOrder(const std::vector<QWidget*>& focusable) {

@@ -458,6 +458,11 @@ TEST_F(BoyEditor, PagesSwitchOnAMousePressAndSitBelowTheFirstTab) {
     EXPECT_FALSE(pageWindow(kAssets).isVisible());
     main->pressTab(mainw::IDC_TAB, kRelations);
     EXPECT_TRUE(pageWindow(kRelations).isVisible());
+    // The arrow keys move the page along with the tab.
+    main->arrowToTab(mainw::IDC_TAB, kInstructions);
+    EXPECT_TRUE(pageWindow(kInstructions).isVisible());
+    EXPECT_FALSE(pageWindow(kRelations).isVisible());
+    main->pressTab(mainw::IDC_TAB, kRelations);
     // A hidden page takes no input.
     EXPECT_FALSE(pageWindow(kAssets).type(assets::IDC_MONEY, "1"));
 }

@@ -254,11 +254,15 @@ TEST_F(BoyEditorQt, StartsAsAFixedWindowWithTheFirstPageBelowTheTabs) {
             EXPECT_EQ(pageWidget->isVisible(), p == kAssets) << "page " << p;
         }
 
-        // The page follows the tab only on a mouse press.
+        // The page follows the tab, pressed with the mouse or reached with the arrow keys.
         clickTab(main, mainw::IDC_TAB, kInstructions);
         EXPECT_EQ(dialog.Tabs().CurrentPage(), kInstructions);
         EXPECT_TRUE(page(kInstructions).widget()->isVisible());
         EXPECT_FALSE(page(kAssets).widget()->isVisible());
+        QTest::keyClick(main.tabBar(mainw::IDC_TAB), Qt::Key_Left);
+        EXPECT_EQ(dialog.Tabs().CurrentPage(), kRelations);
+        EXPECT_TRUE(page(kRelations).widget()->isVisible());
+        EXPECT_FALSE(page(kInstructions).widget()->isVisible());
         main.end(dlg::IDCANCEL);
     });
 }
