@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds and runs every test of the project, from nothing:
+#  1. the Linux build: core, tavo, every window's logic headless, the Qt
+#     windows on real widgets (offscreen), the benchmarks compiled;
+#  2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#  3. the save fuzzer for a bounded time (FUZZ_SECONDS, default 60);
+#  4. each Linux program as a real X window under Xvfb, with screenshots;
+#  5. the Windows programs cross-built with mingw-w64, their tests under Wine,
+#     with screenshots.
+# Screenshots land in build/artifacts/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=$(nproc)
+artifacts=build/artifacts
+
+step() { printf '\n=== %s (%s)\n' "$1" "$(date +%T)"; }
+
+step "installing what is missing"
+scripts/install-deps.sh
+
+step "Linux build and tests"
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVO_BENCH=ON
+cmake --build build/test --parallel "$jobs"
+ctest --test-dir build/test --output-on-failure --parallel "$jobs"
+
+step "tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVO_SANITIZE=ON
+cmake --build build/sanitize --parallel "$jobs"
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs"
+
+step "fuzzing loads, edits and saves"
+fuzz/run.sh "${FUZZ_SECONDS:-60}" "$root/build/fuzz"
+
+step "Linux programs as real windows under Xvfb"
+scripts/linux/xvfb-smoke.sh build/test "$artifacts/linux"
+
+step "Windows programs under Wine"
+scripts/windows/build-and-test.sh
+
+step "every test passed"
