@@ -10,6 +10,8 @@
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <windows.h>
 #endif
 
 namespace {
@@ -60,6 +62,14 @@ TEST(FileLayer, RefusesWhatIsNotAnExistingRegularFileAndNeverCreatesOne) {
     ASSERT_EQ(::mkfifo(dir.path("pipe").c_str(), 0600), 0);
     cases.push_back({dir.path("pipe"), Access::Read, FileError::NotRegularFile});
     cases.push_back({dir.path("pipe"), Access::ReadWrite, FileError::NotRegularFile});
+#else
+    // A named pipe and a device open like files on Windows, and are none.
+    const std::string pipeName = "\\\\.\\pipe\\tavo-test-" + std::to_string(::GetCurrentProcessId());
+    const std::unique_ptr<void, decltype(&::CloseHandle)> pipe(
+        ::CreateNamedPipeA(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 16, 16, 0, nullptr), &::CloseHandle);
+    ASSERT_NE(pipe.get(), INVALID_HANDLE_VALUE);
+    cases.push_back({pipeName, Access::Read, FileError::NotRegularFile});
+    cases.push_back({"NUL", Access::ReadWrite, FileError::NotRegularFile});
 #endif
     for (const Case& c : cases) {
         std::unique_ptr<fileio::IByteFile> file;
