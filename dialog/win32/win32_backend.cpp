@@ -1,0 +1,365 @@
+#include "dialog/win32/win32_backend.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "dialog/dialog.h"
+#include "dialog/win32/dialog_resource.h"
+#include "dialog/win32/wide_text.h"
+
+namespace dlg::win32 {
+namespace {
+
+// Posted to a dialog for Enter or Esc: wParam the key, lParam the id of the
+// focused control.
+constexpr UINT kDialogKeyMessage = WM_APP + 0x51;
+
+// Longest path the file dialog can return (the extended-length limit).
+constexpr std::size_t kPathCapacity = 32768;
+
+thread_local Win32Backend* t_backend = nullptr;
+
+Rect rectOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+bool isButton(const CDialog& dialog, int id) {
+    const ControlTemplate* control = findControl(dialog.Template(), id);
+    if (control == nullptr) return false;
+    return control->kind == ControlKind::PushButton || control->kind == ControlKind::DefPushButton ||
+           control->kind == ControlKind::CheckBox;
+}
+
+UINT iconStyleOf(Icon icon) {
+    switch (icon) {
+        case Icon::None: return 0;
+        case Icon::Warning: return MB_ICONWARNING;
+        case Icon::Stop: return MB_ICONHAND;
+    }
+    return 0;
+}
+
+HWND topLevelOf(const CDialog* dialog) {
+    const HWND handle = dialog != nullptr ? Win32Backend::handleOf(*dialog) : nullptr;
+    return handle != nullptr ? ::GetAncestor(handle, GA_ROOT) : nullptr;
+}
+
+// "label\0pattern\0\0", the pattern kept as the template gives it.
+std::wstring filterOf(const FileFilter& filter) {
+    std::wstring text = widen(filter.label);
+    text.push_back(L'\0');
+    text += widen(filter.pattern);
+    text.push_back(L'\0');
+    text.push_back(L'\0');
+    return text;
+}
+
+HICON loadIcon(HINSTANCE instance, int iconId, int widthMetric, int heightMetric) {
+    return static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON,
+                                           ::GetSystemMetrics(widthMetric), ::GetSystemMetrics(heightMetric), LR_SHARED));
+}
+
+}  // namespace
+
+// ---- the window --------------------------------------------------------------
+
+HWND Win32Window::item(int id) const {
+    const HWND control = ::GetDlgItem(m_handle, id);
+    if (control == nullptr) throw std::out_of_range("no control " + std::to_string(id));
+    return control;
+}
+
+void Win32Window::setText(int id, const std::string& text) { ::SetWindowTextW(item(id), widen(text).c_str()); }
+
+std::string Win32Window::text(int id) const {
+    const HWND control = item(id);
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return narrow(text);
+}
+
+void Win32Window::setEnabled(int id, bool enabled) { ::EnableWindow(item(id), enabled); }
+bool Win32Window::isEnabled(int id) const { return ::IsWindowEnabled(item(id)) != FALSE; }
+
+void Win32Window::setChecked(int id, bool checked) {
+    ::SendMessageW(item(id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+bool Win32Window::isChecked(int id) const { return ::SendMessageW(item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+// A list made with CBS_SORT inserts the row in order itself.
+void Win32Window::addRow(int id, const std::string& row) {
+    ::SendMessageW(item(id), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(row).c_str()));
+}
+
+int Win32Window::rowCount(int id) const { return static_cast<int>(::SendMessageW(item(id), CB_GETCOUNT, 0, 0)); }
+
+std::string Win32Window::rowText(int id, int row) const {
+    const HWND list = item(id);
+    const LRESULT length = ::SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(row), 0);
+    if (length == CB_ERR) throw std::out_of_range("no row " + std::to_string(row));
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()))));
+    return narrow(text);
+}
+
+void Win32Window::setSelectedRow(int id, int row) { ::SendMessageW(item(id), CB_SETCURSEL, static_cast<WPARAM>(row), 0); }
+int Win32Window::selectedRow(int id) const { return static_cast<int>(::SendMessageW(item(id), CB_GETCURSEL, 0, 0)); }
+
+// WM_NEXTDLGCTL rather than SetFocus, so the dialog manager keeps the
+// default button's border right.
+void Win32Window::focus(int id) {
+    ::SendMessageW(m_handle, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item(id)), TRUE);
+    m_focusPlaced = true;
+}
+
+void Win32Window::selectAllText(int id) { ::SendMessageW(item(id), EM_SETSEL, 0, -1); }
+
+void Win32Window::insertTab(int id, int index, const std::string& title) {
+    std::wstring text = widen(title);
+    TCITEMW tab{};
+    tab.mask = TCIF_TEXT;
+    tab.pszText = text.data();
+    ::SendMessageW(item(id), TCM_INSERTITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&tab));
+}
+
+Rect Win32Window::tabClientRect(int id) const {
+    RECT client{};
+    ::GetClientRect(item(id), &client);
+    return rectOf(client);
+}
+
+Rect Win32Window::tabItemRect(int id, int index) const {
+    RECT tab{};
+    ::SendMessageW(item(id), TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&tab));
+    return rectOf(tab);
+}
+
+int Win32Window::focusedTab(int id) const { return static_cast<int>(::SendMessageW(item(id), TCM_GETCURFOCUS, 0, 0)); }
+
+void Win32Window::show(Visibility visibility) { ::ShowWindow(m_handle, visibility == Visibility::Shown ? SW_SHOW : SW_HIDE); }
+
+void Win32Window::place(const Rect& pixels) {
+    ::SetWindowPos(m_handle, HWND_TOP, pixels.left, pixels.top, pixels.width(), pixels.height(), SWP_NOACTIVATE);
+}
+
+void Win32Window::setIcon(int iconId) {
+    const HINSTANCE instance = m_backend.instance();
+    const HICON large = loadIcon(instance, iconId, SM_CXICON, SM_CYICON);
+    const HICON small = loadIcon(instance, iconId, SM_CXSMICON, SM_CYSMICON);
+    ::SendMessageW(m_handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
+    ::SendMessageW(m_handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+}
+
+void Win32Window::end(int result) { ::EndDialog(m_handle, result); }
+
+BOOL Win32Window::initialise(HWND handle) {
+    m_handle = handle;
+    subclassTabControls();
+    m_dialog.attach(this);
+    m_focusPlaced = false;
+    m_dialog.initialise();
+    return m_focusPlaced ? FALSE : TRUE;
+}
+
+void Win32Window::subclassTabControls() {
+    for (const ControlTemplate& control : m_dialog.Template().controls) {
+        if (control.kind != ControlKind::TabControl) continue;
+        ::SetWindowSubclass(item(control.id), Win32Backend::tabControlProc, static_cast<UINT_PTR>(control.id),
+                            reinterpret_cast<DWORD_PTR>(this));
+    }
+}
+
+// A click of a button (a check box has toggled itself by then). Enter and
+// Esc never arrive here: the key filter has taken them.
+BOOL Win32Window::onCommand(WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam);
+    if (HIWORD(wParam) != BN_CLICKED || lParam == 0 || !isButton(m_dialog, id)) return FALSE;
+    m_dialog.command(id);
+    return TRUE;
+}
+
+// A control on a page is not this dialog's own.
+int Win32Window::ownControlId(HWND control) const {
+    return ::GetParent(control) == m_handle ? ::GetDlgCtrlID(control) : IDC_STATIC;
+}
+
+// A tab control tells of a new selection, whether made with the mouse or the
+// arrow keys.
+BOOL Win32Window::onNotify(const NMHDR& notification) {
+    if (notification.code != static_cast<UINT>(TCN_SELCHANGE)) return FALSE;
+    m_dialog.tabChanged(static_cast<int>(notification.idFrom));
+    return TRUE;
+}
+
+// ---- the backend -------------------------------------------------------------
+
+Win32Backend::Win32Backend(HINSTANCE instance, SystemDialogs systemDialogs)
+    : m_instance(instance), m_systemDialogs(std::move(systemDialogs)) {
+    if (t_backend != nullptr) throw std::logic_error("this thread has a Win32 backend already");
+    m_keyFilter = ::SetWindowsHookExW(WH_MSGFILTER, dialogKeyFilter, nullptr, ::GetCurrentThreadId());
+    if (m_keyFilter == nullptr) throw std::runtime_error("cannot filter the dialog keys");
+    t_backend = this;
+}
+
+Win32Backend::~Win32Backend() {
+    ::UnhookWindowsHookEx(m_keyFilter);
+    t_backend = nullptr;
+}
+
+HWND Win32Backend::handleOf(const CDialog& dialog) {
+    const auto* window = dynamic_cast<const Win32Window*>(dialog.window());
+    return window != nullptr ? window->handle() : nullptr;
+}
+
+Win32Window& Win32Backend::addWindow(CDialog& dialog) {
+    m_windows.push_back(std::make_unique<Win32Window>(*this, dialog));
+    return *m_windows.back();
+}
+
+// The window is gone (or was never made): its dialog no longer reaches it.
+// A window destroyed already has been forgotten then, and is not touched.
+void Win32Backend::forget(const Win32Window* window) {
+    const auto found = std::find_if(m_windows.begin(), m_windows.end(),
+                                    [&](const std::unique_ptr<Win32Window>& w) { return w.get() == window; });
+    if (found == m_windows.end()) return;
+    if (window->dialog().window() == window) window->dialog().attach(nullptr);
+    m_windows.erase(found);
+}
+
+void Win32Backend::rethrowFailure() {
+    if (m_failure) std::rethrow_exception(std::exchange(m_failure, nullptr));
+}
+
+int Win32Backend::runModal(CDialog& dialog) {
+    const DialogResource resource(dialog.Template());
+    Win32Window& window = addWindow(dialog);
+    const INT_PTR result = ::DialogBoxIndirectParamW(m_instance, resource.get(), nullptr, dialogProc,
+                                                     reinterpret_cast<LPARAM>(&window));
+    rethrowFailure();
+    if (result == -1) {
+        forget(&window);
+        throw std::runtime_error("the dialog could not be created");
+    }
+    return static_cast<int>(result);
+}
+
+void Win32Backend::createChild(CDialog& page, CDialog& parent, int hostId) {
+    const HWND parentHandle = handleOf(parent);
+    const HWND host = parentHandle != nullptr ? ::GetDlgItem(parentHandle, hostId) : nullptr;
+    if (host == nullptr) throw std::logic_error("a page needs its host control");
+    const DialogResource resource(page.Template());
+    Win32Window& window = addWindow(page);
+    if (::CreateDialogIndirectParamW(m_instance, resource.get(), host, dialogProc, reinterpret_cast<LPARAM>(&window)) ==
+        nullptr) {
+        forget(&window);
+        throw std::runtime_error("the page could not be created");
+    }
+}
+
+void Win32Backend::messageBox(CDialog* owner, const std::string& text, const std::string& caption, Icon icon) {
+    m_systemDialogs.messageBox(topLevelOf(owner), widen(text).c_str(), widen(caption).c_str(), MB_OK | iconStyleOf(icon));
+}
+
+std::optional<std::string> Win32Backend::openFileDialog(CDialog* owner, const FileFilter& filter) {
+    const std::wstring filterText = filterOf(filter);
+    std::wstring path(kPathCapacity, L'\0');
+    OPENFILENAMEW request{};
+    request.lStructSize = sizeof(request);
+    request.hwndOwner = topLevelOf(owner);
+    request.lpstrFilter = filterText.c_str();
+    request.nFilterIndex = 1;
+    request.lpstrFile = path.data();
+    request.nMaxFile = static_cast<DWORD>(path.size());
+    request.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    if (!m_systemDialogs.getOpenFileName(request)) return std::nullopt;
+    return narrow(request.lpstrFile);
+}
+
+template <typename Handling>
+INT_PTR Win32Backend::guarded(HWND hwnd, Handling&& handling) noexcept {
+    try {
+        return handling();
+    } catch (...) {
+        if (!m_failure) m_failure = std::current_exception();
+        ::EndDialog(::GetAncestor(hwnd, GA_ROOT), -1);
+        return TRUE;
+    }
+}
+
+INT_PTR CALLBACK Win32Backend::dialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        auto* window = reinterpret_cast<Win32Window*>(lParam);
+        ::SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+        return window->m_backend.guarded(hwnd, [&] { return window->initialise(hwnd); });
+    }
+    auto* window = reinterpret_cast<Win32Window*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
+    if (window == nullptr) return FALSE;
+    Win32Backend& backend = window->m_backend;
+    switch (message) {
+        case WM_COMMAND: return backend.guarded(hwnd, [&] { return window->onCommand(wParam, lParam); });
+        case WM_NOTIFY:
+            return backend.guarded(hwnd, [&] { return window->onNotify(*reinterpret_cast<const NMHDR*>(lParam)); });
+        case kDialogKeyMessage:
+            return backend.guarded(hwnd, [&] {
+                if (wParam == VK_RETURN) window->dialog().keyEnter(static_cast<int>(lParam));
+                if (wParam == VK_ESCAPE) window->dialog().keyEscape();
+                return TRUE;
+            });
+        case WM_CLOSE:
+            return backend.guarded(hwnd, [&] {
+                window->dialog().closeBox();
+                return TRUE;
+            });
+        case WM_NCDESTROY:
+            ::SetWindowLongPtrW(hwnd, DWLP_USER, 0);
+            backend.forget(window);
+            return FALSE;
+        default: return FALSE;
+    }
+}
+
+// The control handles the press first, so the tab under the pointer is
+// selected and has the focus when the dialog hears of it.
+LRESULT CALLBACK Win32Backend::tabControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                              DWORD_PTR window) {
+    if (message == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(hwnd, tabControlProc, id);
+        return ::DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+    if (message != WM_LBUTTONDOWN) return ::DefSubclassProc(hwnd, message, wParam, lParam);
+    const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+    auto* owner = reinterpret_cast<Win32Window*>(window);
+    owner->m_backend.guarded(hwnd, [&] {
+        owner->dialog().mouseDown(static_cast<int>(id));
+        return TRUE;
+    });
+    return result;
+}
+
+// Called by IsDialogMessage for every message it is given, before it acts.
+LRESULT CALLBACK Win32Backend::dialogKeyFilter(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == MSGF_DIALOGBOX && t_backend != nullptr && t_backend->routeDialogKey(*reinterpret_cast<MSG*>(lParam))) {
+        return TRUE;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+bool Win32Backend::routeDialogKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN || (message.wParam != VK_RETURN && message.wParam != VK_ESCAPE)) return false;
+    const Win32Window* window = windowOf(::GetAncestor(message.hwnd, GA_ROOT));
+    if (window == nullptr) return false;
+    const LRESULT wanted =
+        ::SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message));
+    if ((wanted & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0) return false;
+    ::PostMessageW(window->handle(), kDialogKeyMessage, message.wParam, window->ownControlId(message.hwnd));
+    return true;
+}
+
+Win32Window* Win32Backend::windowOf(HWND hwnd) const {
+    for (const auto& window : m_windows) {
+        if (window->handle() == hwnd) return window.get();
+    }
+    return nullptr;
+}
+
+}  // namespace dlg::win32

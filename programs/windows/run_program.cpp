@@ -1,0 +1,29 @@
+#include "programs/windows/run_program.h"
+
+#include <exception>
+
+#include "dialog/win32/win32_backend.h"
+#include "dialog/win32/wide_text.h"
+
+namespace programs {
+
+// A failure of the window system itself is told in a message box: these
+// programs have no console to write to.
+int runProgram(HINSTANCE instance, dlg::CWinApp& app) {
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    try {
+        dlg::win32::Win32Backend backend(instance);
+        dlg::setBackend(&backend);
+        app.InitInstance();
+        dlg::setBackend(nullptr);
+        return 0;
+    } catch (const std::exception& failure) {
+        dlg::setBackend(nullptr);
+        const std::wstring caption = dlg::win32::widen(dlg::CWinApp::AppName());
+        ::MessageBoxW(nullptr, dlg::win32::widen(failure.what()).c_str(), caption.c_str(), MB_OK | MB_ICONHAND);
+        return 1;
+    }
+}
+
+}  // namespace programs

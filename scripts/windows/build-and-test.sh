@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Cross-builds the three Windows programs and their tests with mingw-w64,
+# runs every test under Wine on a virtual display (Xvfb) in a Wine prefix
+# made fresh for this run, and takes a screenshot of each program's window.
+#
+#   scripts/windows/build-and-test.sh [build-dir] [screenshot-dir]
+#
+# Defaults: build-win/ in the source tree, and screenshots/ in the build
+# directory. JOBS sets the build's parallelism (default 2).
+#
+# Debian packages: cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools
+# googletest wine wine64 fonts-wine xvfb xdotool imagemagick fonts-arphic-uming
+# locales
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=$(realpath -m "${1:-$root/build-win}")
+shots=$(realpath -m "${2:-$build/screenshots}")
+jobs=${JOBS:-2}
+started=$SECONDS
+
+step() { printf '\n== %s (%ss)\n' "$1" $((SECONDS - started)); }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tavo-wine.XXXXXX")
+xvfb_pid=
+cleanup() {
+    if [[ -n $xvfb_pid ]]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    if [[ -d $work/prefix ]]; then WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+step "configure and build in $build"
+cmake -S "$root" -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$jobs"
+
+step "virtual display"
+exec {display_fd}>"$work/display"
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec {display_fd}>&-
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || { cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=:$(head -n1 "$work/display")
+
+step "Wine prefix"
+# Chinese file names need a Chinese locale for Wine's file names to be right.
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf-\?8'; then
+    mkdir -p "$work/locale"
+    localedef -i zh_CN -f UTF-8 "$work/locale/zh_CN.UTF-8"
+    export LOCPATH=$work/locale
+fi
+export LANG=zh_CN.UTF-8
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A persistent server keeps the prefix's own processes that wineboot starts
+# (services, and explorer for the display), with their output discarded here:
+# started later by a test, they would hold ctest's output pipe open and the
+# test would wait for them to end.
+mkdir -p "$WINEPREFIX"
+wineserver -p
+wineboot -i >/dev/null 2>&1
+# 宋体 (the dialogs' font) is shown with AR PL UMing; windows without a window
+# manager get Wine's own frame and hide at once; a crash ends the program
+# instead of waiting in a dialog. The file is UTF-16 because of the Chinese name.
+{
+    printf '\xff\xfe'
+    iconv -f UTF-8 -t UTF-16LE <<'EOF'
+Windows Registry Editor Version 5.00
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
+"宋体"="AR PL UMing CN"
+"SimSun"="AR PL UMing CN"
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Decorated"="N"
+"Managed"="N"
+
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
+EOF
+} >"$work/settings.reg"
+wine reg import "$work/settings.reg" >/dev/null 2>&1
+cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+
+step "tests under Wine"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+step "screenshots in $shots"
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+
+# Waits for the window with this caption, prints its X window id.
+window_of() {
+    timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1
+}
+
+shoot() {  # window, file
+    local X Y WIDTH HEIGHT WINDOW SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$2"
+    echo "$2"
+}
+
+# Starts a program, photographs its window (and, given tab positions in the
+# window, each page after a press on its tab), then closes it with a press on
+# its close box.
+photograph() {  # program, caption, [x,y of each further tab...]
+    local program=$1 caption=$2 pid window X Y WIDTH HEIGHT WINDOW SCREEN
+    shift 2
+    wine "$build/programs/windows/$program.exe" &
+    pid=$!
+    # Wine may replace the X window it first made for a dialog: look again
+    # once the dialog has settled.
+    window=$(window_of "$caption") || true
+    sleep 1
+    window=$(window_of "$caption") || true
+    if [[ -z $window ]]; then
+        echo "no window $caption"
+        kill "$pid" 2>/dev/null || true
+        return 1
+    fi
+    shoot "$window" "$shots/$program.png"
+    local page=2
+    for tab in "$@"; do
+        xdotool mousemove --window "$window" "${tab%,*}" "${tab#*,}" click 1
+        sleep 0.5
+        shoot "$window" "$shots/$program-page$page.png"
+        page=$((page + 1))
+    done
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove --window "$window" $((WIDTH - 14)) 11 click 1
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "$program did not close"
+        kill "$pid"
+        return 1
+    fi
+    wait "$pid"
+}
+
+# The centres of TavoSaveEditor's second to fourth tabs, in window pixels.
+photograph TavoSaveEditor TavoSaveEditor 97,44 151,44 205,44
+photograph mmTavoSaveEditor mmTavoSaveEditor
+photograph KCheatFile KelFileCheater
+
+step "done"

@@ -1,0 +1,222 @@
+// TavoSaveEditor's real windows: the main window with its tab control and
+// four pages, on a save in a folder with a Chinese name.
+
+#include <gtest/gtest.h>
+
+#include "boyeditor/resource.h"
+#include "boyeditor/save_editor_dlg.h"
+#include "boysave/save_values.h"
+#include "choicelists/choicelists.h"
+#include "save_bytes.h"
+#include "tests/win32/window_driver.h"
+
+namespace {
+
+using namespace win32test;
+using dlg::win32::Win32Backend;
+namespace mainw = boyeditor::main_ids;
+namespace assets = boyeditor::assets_ids;
+namespace items = boyeditor::items_ids;
+using F = BoySaveFormat;
+
+constexpr std::u8string_view kSaveName = u8"男孩版存档.sav";
+
+Bytes boySave() {
+    Bytes b = randomSave<F>(7);
+    poke<F>(b, "money", 0, 123456);
+    poke<F>(b, "houseSize", 0, 1);
+    poke<F>(b, "villas", 0, 5);
+    poke<F>(b, "seasonDay", 0, 0x77);
+    poke<F>(b, "rucksackSize", 0, 4);
+    for (std::size_t k = 0; k < 4; ++k) {
+        poke<F>(b, "furniture", k, k == 0 ? 0xFF : 0x00);
+        poke<F>(b, "toolboxItem", k, 0x10 + k);
+        poke<F>(b, "toolboxCount", k, 5 + k);
+    }
+    return b;
+}
+
+class BoyEditorWindow : public ::testing::Test {
+protected:
+    BoyEditorWindow() {
+        dlg::setBackend(&backend);
+        original = boySave();
+        savePath = folder.write(kSaveName, original);
+    }
+    ~BoyEditorWindow() override { dlg::setBackend(nullptr); }
+
+    HWND page(dlg::CDialog& p) const { return Win32Backend::handleOf(p); }
+    void open(HWND main) {
+        standIns.answerFileDialog(savePath);
+        click(control(main, mainw::IDC_OPEN));
+    }
+    // The tab control's own client coordinates, as the pages are placed in.
+    RECT tabItem(HWND main, int index) const {
+        RECT item{};
+        ::SendMessageW(control(main, mainw::IDC_TAB), TCM_GETITEMRECT, static_cast<WPARAM>(index),
+                       reinterpret_cast<LPARAM>(&item));
+        return item;
+    }
+    void clickTab(HWND main, int index) {
+        const RECT item = tabItem(main, index);
+        clickAt(control(main, mainw::IDC_TAB), {(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+    }
+
+    TempFolder folder;
+    Bytes original;
+    std::string savePath;
+    StandInDialogs standIns;
+    Win32Backend backend{::GetModuleHandleW(nullptr), standIns.systemDialogs()};
+    boyeditor::CSaveEditorApp app;
+    boyeditor::CSaveEditorDlg dialog;
+};
+
+TEST_F(BoyEditorWindow, StartsWithItsIconTabsFirstPageAndSortedToolRows) {
+    runModal(dialog, [&](HWND main) {
+        EXPECT_EQ(text(main), "TavoSaveEditor");
+        EXPECT_NE(::SendMessageW(main, WM_GETICON, ICON_BIG, 0), 0);
+        EXPECT_NE(::SendMessageW(main, WM_GETICON, ICON_SMALL, 0), 0);
+        EXPECT_FALSE(::IsWindowEnabled(control(main, mainw::IDC_SAVE)));
+        EXPECT_EQ(::GetFocus(), control(main, mainw::IDC_TAB));
+        EXPECT_EQ(::SendMessageW(control(main, mainw::IDC_TAB), TCM_GETITEMCOUNT, 0, 0), 4);
+        EXPECT_TRUE(::IsWindowVisible(page(dialog.AssetsPage())));
+        for (dlg::CDialog* hidden : {static_cast<dlg::CDialog*>(&dialog.ItemsPage()),
+                                     static_cast<dlg::CDialog*>(&dialog.RelationsPage()),
+                                     static_cast<dlg::CDialog*>(&dialog.InstructionsPage())}) {
+            EXPECT_FALSE(::IsWindowVisible(page(*hidden)));
+        }
+        // The pages are the tab control's children, not the main window's.
+        EXPECT_EQ(::GetParent(page(dialog.AssetsPage())), control(main, mainw::IDC_TAB));
+
+        // A tab chosen with the arrow keys shows its page too.
+        pressKey(VK_RIGHT);
+        EXPECT_EQ(::SendMessageW(control(main, mainw::IDC_TAB), TCM_GETCURSEL, 0, 0), 1);
+        EXPECT_TRUE(::IsWindowVisible(page(dialog.ItemsPage())));
+        EXPECT_FALSE(::IsWindowVisible(page(dialog.AssetsPage())));
+
+        // The system's sorting of a sorted list keeps the rows in code order.
+        const HWND tools = control(page(dialog.ItemsPage()), items::IDC_TOOL_1);
+        ASSERT_EQ(rowCount(tools), static_cast<int>(choicelists::kToolList.size()));
+        for (int row = 0; row < rowCount(tools); ++row) {
+            EXPECT_EQ(rowText(tools, row), choicelists::kToolList[static_cast<std::size_t>(row)]) << row;
+        }
+    });
+}
+
+TEST_F(BoyEditorWindow, OpensEditsOnTwoPagesAndSavesIntoTheFile) {
+    const int result = runModal(dialog, [&](HWND main) {
+        open(main);
+        ASSERT_EQ(standIns.fileRequests().size(), 1u);
+        const FileRequest& request = standIns.fileRequests()[0];
+        EXPECT_EQ(request.owner, main);
+        constexpr wchar_t kFilter[] = L"VBA存档文件 (*.sav)\0 *.sav\0";  // and the literal's own NUL
+        EXPECT_EQ(request.filter, std::wstring(kFilter, std::size(kFilter)));
+        EXPECT_EQ(request.flags, static_cast<DWORD>(OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST));
+        EXPECT_FALSE(request.hasDefaultExtension);
+        EXPECT_TRUE(::IsWindowEnabled(control(main, mainw::IDC_SAVE)));
+
+        const HWND assetsPage = page(dialog.AssetsPage());
+        EXPECT_EQ(text(control(assetsPage, assets::IDC_MONEY)), "123456");
+        EXPECT_EQ(selectedRowText(control(assetsPage, assets::IDC_HOUSE_SIZE)), "中");
+        EXPECT_TRUE(isChecked(control(assetsPage, assets::IDC_FURNITURE_1)));
+        setText(control(assetsPage, assets::IDC_MONEY), "4000000000");
+        click(control(assetsPage, assets::IDC_FURNITURE_2));
+        selectRow(control(assetsPage, assets::IDC_VILLAS), 7);
+
+        // A real press on the second tab switches the pages; each page fills
+        // the tab control below the tabs.
+        clickTab(main, 1);
+        const HWND itemsPage = page(dialog.ItemsPage());
+        EXPECT_EQ(::SendMessageW(control(main, mainw::IDC_TAB), TCM_GETCURSEL, 0, 0), 1);
+        EXPECT_TRUE(::IsWindowVisible(itemsPage));
+        EXPECT_FALSE(::IsWindowVisible(assetsPage));
+        RECT placed{};
+        ::GetWindowRect(itemsPage, &placed);
+        ::MapWindowPoints(HWND_DESKTOP, control(main, mainw::IDC_TAB), reinterpret_cast<POINT*>(&placed), 2);
+        RECT client{};
+        ::GetClientRect(control(main, mainw::IDC_TAB), &client);
+        const RECT firstTab = tabItem(main, 0);
+        EXPECT_EQ(placed.left, firstTab.left);
+        EXPECT_EQ(placed.top, firstTab.bottom + 1);
+        EXPECT_EQ(placed.right, client.right - 2);
+        EXPECT_EQ(placed.bottom, client.bottom - 2);
+
+        EXPECT_EQ(selectedRow(control(itemsPage, items::IDC_TOOL_1)), 0x10);
+        selectRow(control(itemsPage, items::IDC_TOOL_2), 0x51);
+        setText(control(itemsPage, items::IDC_COUNT_2), "99");
+        setText(control(itemsPage, items::IDC_RUCKSACK_SIZE), "8");
+
+        click(control(main, mainw::IDC_SAVE));
+        const auto shown = standIns.takeMessages();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, "保存成功");
+        EXPECT_EQ(shown[0].caption, "TavoSaveEditor");
+        EXPECT_EQ(shown[0].type, static_cast<UINT>(MB_OK));
+        EXPECT_EQ(shown[0].owner, main);
+        click(control(main, dlg::IDOK));
+    });
+    EXPECT_EQ(result, dlg::IDOK);
+
+    const Bytes after = folder.read(kSaveName);
+    expectConsistentSave<F>(original, after);
+    EXPECT_EQ(peek<F>(after, "money"), 4000000000u);
+    EXPECT_EQ(peek<F>(after, "furniture", 1), 0xFFu);
+    EXPECT_EQ(peek<F>(after, "villas"), 7u);
+    EXPECT_EQ(peek<F>(after, "toolboxItem", 1), 0x51u);
+    EXPECT_EQ(peek<F>(after, "toolboxCount", 1), 99u);
+    EXPECT_EQ(peek<F>(after, "rucksackSize"), 8u);
+}
+
+// Refused values stop the save with the file untouched; a box that cannot be
+// read takes the focus back.
+TEST_F(BoyEditorWindow, RefusedValuesStopTheSave) {
+    struct Case {
+        bool itemsPage;
+        int id;
+        const char* text;
+        const char* message;
+        UINT icon;
+    };
+    const Case cases[] = {
+        {false, assets::IDC_MONEY, "", "“请填入一个正整数。”", MB_ICONWARNING},
+        {false, assets::IDC_YEAR, "256", "“请填入一个在0和255之间的整数。”", MB_ICONWARNING},
+        {true, items::IDC_COUNT_3, "100", "数量超出规定范围", 0},
+        {true, items::IDC_RUCKSACK_SIZE, "9", "数量超出规定范围", 0},
+    };
+    runModal(dialog, [&](HWND main) {
+        open(main);
+        for (const Case& c : cases) {
+            const HWND shownPage = page(c.itemsPage ? static_cast<dlg::CDialog&>(dialog.ItemsPage())
+                                                    : static_cast<dlg::CDialog&>(dialog.AssetsPage()));
+            const HWND box = control(shownPage, c.id);
+            const std::string before = text(box);
+            setText(box, c.text);
+            click(control(main, mainw::IDC_SAVE));
+            const auto shown = standIns.takeMessages();
+            ASSERT_EQ(shown.size(), 1u) << c.text;
+            EXPECT_EQ(shown[0].text, c.message);
+            EXPECT_EQ(shown[0].type, MB_OK | c.icon);
+            if (c.icon != 0) {
+                EXPECT_EQ(::GetFocus(), box) << c.message;
+            }
+            EXPECT_EQ(folder.read(kSaveName), original) << c.message;
+            setText(box, before);
+        }
+    });
+}
+
+// Keys belong to the main window even on a page: Enter there is the main
+// window's OK, which closes it without saving.
+TEST_F(BoyEditorWindow, EnterInAPageBoxClosesTheProgramWithoutSaving) {
+    const int result = runModal(dialog, [&](HWND main) {
+        open(main);
+        const HWND money = control(page(dialog.AssetsPage()), assets::IDC_MONEY);
+        setText(money, "5");
+        ::SetFocus(money);
+        pressKey(VK_RETURN);
+    });
+    EXPECT_EQ(result, dlg::IDOK);
+    EXPECT_EQ(folder.read(kSaveName), original);
+}
+
+}  // namespace
