@@ -12,6 +12,7 @@
 #include "boysave/save_values.h"
 #include "fileio/testing/test_file_systems.h"
 #include "girleditor/girl_save_values.h"
+#include "save_bytes.h"
 
 namespace {
 
@@ -19,21 +20,8 @@ using fileio::FileError;
 using fileio::testing::FaultyFileSystem;
 using fileio::testing::MemoryFileSystem;
 using fileio::testing::Op;
-using Bytes = std::vector<std::uint8_t>;
-
 constexpr const char* kPath = "/saves/farm.sav";
 constexpr const char* kOtherPath = "/saves/other.sav";
-
-template <class Format>
-constexpr std::size_t kMinimumSize = savefile::highestOffset(Format::kOffsets) + 1;
-
-template <class Format>
-Bytes randomSave(unsigned seed, std::size_t extra = 64) {
-    std::mt19937 random(seed);
-    Bytes bytes(kMinimumSize<Format> + extra);
-    for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
-    return bytes;
-}
 
 // Makes every group's bytes equal, so that an unchanged save packs back to them.
 template <class Format>
@@ -43,43 +31,6 @@ void equaliseGroups(Bytes& bytes) {
         const std::uint8_t first = bytes[Format::kOffsets[field.entryOf(0, 0)]];
         for (std::size_t k = 0; k < field.group; ++k) bytes[Format::kOffsets[field.entryOf(0, k)]] = first;
     }
-}
-
-template <class Format>
-std::uint32_t storedChecksum(const Bytes& bytes) {
-    const auto& o = Format::kOffsets;
-    return bytes[o[0]] | (bytes[o[1]] << 8) | (bytes[o[2]] << 16);
-}
-
-template <class Format>
-bool isTableOffset(std::size_t offset) {
-    const auto& o = Format::kOffsets;
-    return offset != 0 && std::find(o.begin(), o.end(), offset) != o.end();
-}
-
-// Only table bytes differ, the length is kept, and the stored checksum moved
-// by the sum of the differences of all other table bytes, modulo 2^24.
-template <class Format>
-void expectConsistentChange(const Bytes& before, const Bytes& after) {
-    ASSERT_EQ(before.size(), after.size());
-    std::int64_t sum = 0;
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        if (!isTableOffset<Format>(i)) {
-            EXPECT_EQ(before[i], after[i]) << "byte outside the table changed at " << i;
-        } else if (i != Format::kOffsets[0] && i != Format::kOffsets[1] && i != Format::kOffsets[2]) {
-            sum += static_cast<std::int64_t>(after[i]) - before[i];
-        }
-    }
-    const auto expected = static_cast<std::uint32_t>((storedChecksum<Format>(before) + sum) & 0xFFFFFF);
-    EXPECT_EQ(storedChecksum<Format>(after), expected);
-}
-
-template <class Format>
-const savefile::FieldSpec<typename Format::Record>& fieldNamed(std::string_view name) {
-    for (const auto& f : Format::kFields) {
-        if (f.name == name) return f;
-    }
-    throw std::invalid_argument(std::string(name));
 }
 
 template <class Format>
@@ -114,7 +65,7 @@ TYPED_TEST(SaveImageTest, UnequalGroupsBecomeTheirMeanAndTheChecksumFollows) {
         ASSERT_TRUE(this->image.Load(kPath).ok());
         ASSERT_TRUE(this->image.Save().ok());
         const Bytes once = this->file(kPath);
-        expectConsistentChange<TypeParam>(original, once);
+        expectConsistentSave<TypeParam>(original, once);
         for (const auto& field : TypeParam::kFields) {
             if (field.group < 2) continue;
             unsigned sum = 0;
@@ -217,7 +168,7 @@ TYPED_TEST(SaveImageTest, FaultAtAnyStepOfALoadKeepsTheEarlierFileWhole) {
         EXPECT_EQ(image.Values(), edited) << n;
         // The next save goes to the first file, with the first file's state.
         ASSERT_TRUE(image.Save().ok()) << n;
-        expectConsistentChange<TypeParam>(first, this->file(kPath));
+        expectConsistentSave<TypeParam>(first, this->file(kPath));
         EXPECT_EQ(this->file(kOtherPath), second);
     }
 }
@@ -277,7 +228,7 @@ TYPED_TEST(SaveImageTest, SaveRefusesAFileChangedSinceItWasReadAndWritesNothing)
     elsewhere[1] ^= 0xFF;
     this->put(kPath, elsewhere);
     EXPECT_TRUE(this->image.Save().ok());
-    expectConsistentChange<TypeParam>(elsewhere, this->file(kPath));
+    expectConsistentSave<TypeParam>(elsewhere, this->file(kPath));
 }
 
 TYPED_TEST(SaveImageTest, ASecondLoadReplacesTheRecordWholly) {
@@ -315,7 +266,7 @@ void expectPlacements(const std::vector<Placement>& cases) {
         savefile::CSaveImageBase<Format> image(fs);
         image.BuildTable();
         ASSERT_TRUE(image.Load(kPath).ok());
-        fieldNamed<Format>(c.field).set(image.Values(), c.element, c.value);
+        fieldOf<Format>(c.field).set(image.Values(), c.element, c.value);
         ASSERT_TRUE(image.Save().ok());
         for (const auto& [offset, byte] : c.bytes) {
             EXPECT_EQ(fs.file(kPath)[offset], byte) << c.field << " at " << std::hex << offset;

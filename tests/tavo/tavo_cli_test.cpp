@@ -15,11 +15,10 @@
 #include "gba_fixture.h"
 #include "save_fixture.h"
 #include "tavo/tavo_cli.h"
+#include "save_bytes.h"
 #include "temp_dir.h"
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 struct Outcome {
     int status;
@@ -34,30 +33,6 @@ Outcome runTavo(const std::vector<std::string>& args) {
     std::ostringstream err;
     const int status = tavo::runTavo(static_cast<int>(argv.size()), argv.data(), out, err, fileio::nativeFileSystem());
     return {status, out.str(), err.str()};
-}
-
-template <class Format>
-std::uint32_t storedChecksum(const Bytes& bytes) {
-    const auto& o = Format::kOffsets;
-    return bytes[o[0]] | (bytes[o[1]] << 8) | (bytes[o[2]] << 16);
-}
-
-// Only table bytes differ, the length is kept, and the stored checksum moved
-// by the sum of the differences of all other table bytes, modulo 2^24.
-template <class Format>
-void expectConsistentChange(const Bytes& before, const Bytes& after) {
-    ASSERT_EQ(before.size(), after.size());
-    const auto& o = Format::kOffsets;
-    std::int64_t sum = 0;
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        const bool inTable = std::find(o.begin(), o.end(), i) != o.end();
-        if (!inTable) {
-            EXPECT_EQ(before[i], after[i]) << "byte outside the table changed at " << i;
-        } else if (i != o[0] && i != o[1] && i != o[2]) {
-            sum += static_cast<std::int64_t>(after[i]) - before[i];
-        }
-    }
-    EXPECT_EQ(storedChecksum<Format>(after), (storedChecksum<Format>(before) + sum) & 0xFFFFFF);
 }
 
 template <class Format>
@@ -174,7 +149,7 @@ TYPED_TEST(EditionTest, SetWritesTheValuesAndMovesTheChecksumByTheDifferences) {
         ASSERT_EQ(set.status, tavo::kSuccess) << c.assignments.front() << ": " << set.err;
         EXPECT_EQ(set.out, "");
         EXPECT_EQ(set.err, "");
-        expectConsistentChange<Format>(before, dir.read("farm.sav"));
+        expectConsistentSave<Format>(before, dir.read("farm.sav"));
         const auto record = loadRecord<Format>(path);
         for (const Expected& e : c.expected) {
             EXPECT_EQ(fieldNamed<Format>(e.field).get(record, e.element), e.value) << e.field << '[' << e.element << ']';

@@ -15,10 +15,14 @@
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The shortest a save of the format may be.
 template <class Format>
-Bytes randomSave(unsigned seed) {
+inline constexpr std::size_t kMinimumSize = savefile::highestOffset(Format::kOffsets) + 1;
+
+template <class Format>
+Bytes randomSave(unsigned seed, std::size_t extra = 32) {
     std::mt19937 random(seed);
-    Bytes bytes(savefile::highestOffset(Format::kOffsets) + 1 + 32);
+    Bytes bytes(kMinimumSize<Format> + extra);
     for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
     return bytes;
 }
