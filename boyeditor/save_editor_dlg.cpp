@@ -8,6 +8,11 @@ namespace {
 
 using namespace main_ids;
 
+// Tab and page indices, in the order the pages are added.
+constexpr int kAssetsTab = 0;
+constexpr int kItemsTab = 1;
+constexpr int kRelationsTab = 2;
+
 constexpr dlg::FileFilter kSaveFilter{"VBA存档文件 (*.sav)", " *.sav"};
 constexpr char kSaved[] = "保存成功";
 constexpr char kInfoText[] = "先打开VBA存档，改好后按“保  存”";
@@ -49,11 +54,17 @@ void CPageTabCtrl::OnLButtonDown() { showFocusedTabsPage(); }
 // shown never disagree.
 void CPageTabCtrl::OnSelChange() { showFocusedTabsPage(); }
 
-void CPageTabCtrl::showFocusedTabsPage() {
-    const int focused = GetCurFocus();
-    if (focused == m_currentPage || focused < 0 || focused >= m_pageCount) return;
+void CPageTabCtrl::showFocusedTabsPage() { switchTo(GetCurFocus()); }
+
+void CPageTabCtrl::ShowPage(int index) {
+    switchTo(index);
+    SetCurSel(index);
+}
+
+void CPageTabCtrl::switchTo(int index) {
+    if (index == m_currentPage || index < 0 || index >= m_pageCount) return;
     m_pages[m_currentPage]->ShowWindow(dlg::Visibility::Hidden);
-    m_currentPage = focused;
+    m_currentPage = index;
     m_pages[m_currentPage]->ShowWindow(dlg::Visibility::Shown);
 }
 
@@ -102,8 +113,12 @@ void CSaveEditorDlg::OnOpen() {
     EnableItem(IDC_SAVE, true);
 }
 
+// A page that refuses its values is brought to the front, so that the player
+// sees the box the message is about.
 void CSaveEditorDlg::OnSave() {
-    if (!m_assetsPage.StoreToValues() || !m_itemsPage.StoreToValues() || !m_relationsPage.StoreToValues()) return;
+    if (!m_assetsPage.StoreToValues()) return m_tab.ShowPage(kAssetsTab);
+    if (!m_itemsPage.StoreToValues()) return m_tab.ShowPage(kItemsTab);
+    if (!m_relationsPage.StoreToValues()) return m_tab.ShowPage(kRelationsTab);
     const fileio::FileProblem problem = m_image.Save();
     if (!problem.ok()) {
         MessageBox(fileio::describe(problem), dlg::Icon::Stop);

@@ -22,12 +22,15 @@ public:
     void LayoutPages();
     void OnLButtonDown() override;
     void OnSelChange() override;
+    // Shows page `index` and selects its tab.
+    void ShowPage(int index);
 
     int PageCount() const { return m_pageCount; }
     int CurrentPage() const { return m_currentPage; }
 
 private:
     void showFocusedTabsPage();
+    void switchTo(int index);
 
     std::array<std::string, kCapacity> m_titles;
     std::array<int, kCapacity> m_templateIds{};

@@ -62,6 +62,7 @@ public:
     virtual Rect tabClientRect(int id) const = 0;
     virtual Rect tabItemRect(int id, int index) const = 0;
     virtual int focusedTab(int id) const = 0;
+    virtual void selectTab(int id, int index) = 0;  // selects and focuses a tab, as the program asks
 
     // The window itself. A child window is placed in pixels in its host
     // control's client coordinates, at the top of the sibling order.

@@ -145,6 +145,7 @@ void CTabCtrl::InsertItem(int index, const std::string& title) { m_owner->window
 Rect CTabCtrl::GetClientRect() const { return m_owner->window()->tabClientRect(m_id); }
 Rect CTabCtrl::GetItemRect(int index) const { return m_owner->window()->tabItemRect(m_id, index); }
 int CTabCtrl::GetCurFocus() const { return m_owner->window()->focusedTab(m_id); }
+void CTabCtrl::SetCurSel(int index) { m_owner->window()->selectTab(m_id, index); }
 
 void CDataExchange::Fail(int id, std::string_view message) {
     m_dialog.MessageBox(std::string(message), Icon::Warning);

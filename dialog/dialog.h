@@ -115,6 +115,7 @@ public:
     Rect GetClientRect() const;
     Rect GetItemRect(int index) const;
     int GetCurFocus() const;
+    void SetCurSel(int index);
 
     // After the control itself has handled a press of the left mouse button.
     virtual void OnLButtonDown() {}

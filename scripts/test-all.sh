@@ -36,6 +36,6 @@ step "Linux programs as real windows under Xvfb"
 scripts/linux/xvfb-smoke.sh build/test "$artifacts/linux"
 
 step "Windows programs under Wine"
-scripts/windows/build-and-test.sh
+scripts/windows/build-and-test.sh build/windows "$artifacts/windows"
 
 step "every test passed"

@@ -173,6 +173,7 @@ Rect HeadlessWindow::tabItemRect(int id, int index) const {
 }
 
 int HeadlessWindow::focusedTab(int id) const { return control(id).focusedTab; }
+void HeadlessWindow::selectTab(int id, int index) { mutableControl(id).focusedTab = index; }
 void HeadlessWindow::show(Visibility visibility) { m_visible = visibility == Visibility::Shown; }
 void HeadlessWindow::place(const Rect& pixels) { m_placement = pixels; }
 void HeadlessWindow::setIcon(int iconId) { m_icon = iconId; }

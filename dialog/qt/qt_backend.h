@@ -71,6 +71,7 @@ public:
     Rect tabClientRect(int id) const override;
     Rect tabItemRect(int id, int index) const override;
     int focusedTab(int id) const override;
+    void selectTab(int id, int index) override;
     void show(Visibility visibility) override;
     void place(const Rect& pixels) override;
     void setIcon(int iconId) override;

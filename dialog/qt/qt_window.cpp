@@ -280,6 +280,10 @@ int QtWindow::focusedTab(int id) const {
     return bar != nullptr ? bar->currentIndex() : -1;
 }
 
+void QtWindow::selectTab(int id, int index) {
+    if (QTabBar* bar = tabBar(id)) bar->setCurrentIndex(index);
+}
+
 void QtWindow::show(Visibility visibility) { m_widget->setVisible(visibility == Visibility::Shown); }
 
 void QtWindow::place(const Rect& pixels) {

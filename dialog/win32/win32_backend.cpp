@@ -136,6 +136,11 @@ Rect Win32Window::tabItemRect(int id, int index) const {
 
 int Win32Window::focusedTab(int id) const { return static_cast<int>(::SendMessageW(item(id), TCM_GETCURFOCUS, 0, 0)); }
 
+void Win32Window::selectTab(int id, int index) {
+    ::SendMessageW(item(id), TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ::SendMessageW(item(id), TCM_SETCURFOCUS, static_cast<WPARAM>(index), 0);
+}
+
 void Win32Window::show(Visibility visibility) { ::ShowWindow(m_handle, visibility == Visibility::Shown ? SW_SHOW : SW_HIDE); }
 
 void Win32Window::place(const Rect& pixels) {

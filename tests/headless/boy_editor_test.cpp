@@ -250,6 +250,17 @@ TEST_F(BoyEditor, EditsThatCannotBeReadStopTheSaveWithTheExchangeMessage) {
     expectSaved();
 }
 
+TEST_F(BoyEditor, APageThatRefusesItsValuesIsBroughtToTheFront) {
+    open(kSave, plainSave());
+    page(kItems).paste(items::IDC_COUNT_2, "");
+    page(kInstructions);
+    save();
+    EXPECT_TRUE(pageWindow(kItems).isVisible());
+    EXPECT_FALSE(pageWindow(kInstructions).isVisible());
+    EXPECT_EQ(main->focusedTab(mainw::IDC_TAB), kItems);
+    EXPECT_EQ(pageWindow(kItems).focusedControl(), items::IDC_COUNT_2);
+}
+
 TEST_F(BoyEditor, ReadingStopsAtTheFirstBadEditAndTakesBlanksAroundNumbers) {
     open(kSave, plainSave());
     HeadlessWindow& a = page(kAssets);
