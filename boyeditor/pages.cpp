@@ -13,42 +13,37 @@ namespace {
 constexpr std::uint8_t kYes = 0xFF;
 constexpr std::uint8_t kNo = 0x00;
 
-// A list without a selected row leaves its byte as it was.
-void storeRow(const dlg::CDialog& page, int id, std::uint8_t& byte) {
-    const int row = page.GetCurSel(id);
-    if (row >= 0) byte = static_cast<std::uint8_t>(row);
-}
-
 }  // namespace
 
 // ---- property page ---------------------------------------------------------
 
 namespace {
-using namespace assets_ids;
+namespace assets = assets_ids;
 constexpr std::uint32_t kPedometerShownMax = 30000000;
 constexpr int kStaminaKeep = 0;
 constexpr int kStaminaFull = 1;
-constexpr std::array<int, 4> kFurnitureBoxes{IDC_FURNITURE_1, IDC_FURNITURE_2, IDC_FURNITURE_3, IDC_FURNITURE_4};
+constexpr std::array<int, 4> kFurnitureBoxes{assets::IDC_FURNITURE_1, assets::IDC_FURNITURE_2, assets::IDC_FURNITURE_3,
+                                             assets::IDC_FURNITURE_4};
 }  // namespace
 
 CAssetsPage::CAssetsPage(CSaveImage& image) : CDialog(kAssetsPage), m_image(image) {}
 
 void CAssetsPage::DoDataExchange(dlg::CDataExchange& dx) {
-    dlg::DDX_Text(dx, IDC_MONEY, m_money);
-    dlg::DDX_Text(dx, IDC_PEDOMETER, m_pedometerShown);
-    dlg::DDX_Text(dx, IDC_YEAR, m_year);
+    dlg::DDX_Text(dx, assets::IDC_MONEY, m_money);
+    dlg::DDX_Text(dx, assets::IDC_PEDOMETER, m_pedometerShown);
+    dlg::DDX_Text(dx, assets::IDC_YEAR, m_year);
 }
 
 void CAssetsPage::LoadFromValues() {
     const SaveValues& v = m_image.Values();
     m_money = v.money;
-    SetCurSel(IDC_HOUSE_SIZE, v.houseSize);
+    SetCurSel(assets::IDC_HOUSE_SIZE, v.houseSize);
     for (std::size_t k = 0; k < kFurnitureBoxes.size(); ++k) CheckButton(kFurnitureBoxes[k], v.furniture[k] == kYes);
-    SetCurSel(IDC_VILLAS, v.villas);
-    SetCurSel(IDC_STAMINA_MAX, v.staminaMax == kYes ? kStaminaFull : kStaminaKeep);
+    SetCurSel(assets::IDC_VILLAS, v.villas);
+    SetCurSel(assets::IDC_STAMINA_MAX, v.staminaMax == kYes ? kStaminaFull : kStaminaKeep);
     m_pedometerShown = 2 * v.pedometer;
     m_year = v.year;
-    SetCurSel(IDC_SEASON_DAY, v.seasonDay);
+    SetCurSel(assets::IDC_SEASON_DAY, v.seasonDay);
     UpdateData(dlg::Exchange::ToControls);
 }
 
@@ -56,27 +51,27 @@ bool CAssetsPage::StoreToValues() {
     if (!UpdateData(dlg::Exchange::FromControls)) return false;
     SaveValues& v = m_image.Values();
     v.money = m_money;
-    storeRow(*this, IDC_HOUSE_SIZE, v.houseSize);
+    StoreSelectedRow(assets::IDC_HOUSE_SIZE, v.houseSize);
     for (std::size_t k = 0; k < kFurnitureBoxes.size(); ++k) v.furniture[k] = IsButtonChecked(kFurnitureBoxes[k]) ? kYes : kNo;
-    storeRow(*this, IDC_VILLAS, v.villas);
+    StoreSelectedRow(assets::IDC_VILLAS, v.villas);
     // "Keep" never lowers a full stamina maximum.
-    if (GetCurSel(IDC_STAMINA_MAX) == kStaminaFull) v.staminaMax = kYes;
+    if (GetCurSel(assets::IDC_STAMINA_MAX) == kStaminaFull) v.staminaMax = kYes;
     // A pedometer of 0 or beyond the range keeps the stored value, silently.
     if (m_pedometerShown == 0 || m_pedometerShown > kPedometerShownMax) m_pedometerShown = 2 * v.pedometer;
     v.pedometer = m_pedometerShown / 2;
     if (m_year == 0) m_year = v.year;
     v.year = m_year;
-    storeRow(*this, IDC_SEASON_DAY, v.seasonDay);
+    StoreSelectedRow(assets::IDC_SEASON_DAY, v.seasonDay);
     return true;
 }
 
 // ---- items page ------------------------------------------------------------
 
 namespace {
-using namespace items_ids;
-constexpr std::array<int, 4> kToolLists{IDC_TOOL_1, IDC_TOOL_2, IDC_TOOL_3, IDC_TOOL_4};
-constexpr std::array<int, 4> kCountEdits{IDC_COUNT_1, IDC_COUNT_2, IDC_COUNT_3, IDC_COUNT_4};
-constexpr std::array<int, 4> kItemLists{IDC_ITEM_1, IDC_ITEM_2, IDC_ITEM_3, IDC_ITEM_4};
+namespace items = items_ids;
+constexpr std::array<int, 4> kToolLists{items::IDC_TOOL_1, items::IDC_TOOL_2, items::IDC_TOOL_3, items::IDC_TOOL_4};
+constexpr std::array<int, 4> kCountEdits{items::IDC_COUNT_1, items::IDC_COUNT_2, items::IDC_COUNT_3, items::IDC_COUNT_4};
+constexpr std::array<int, 4> kItemLists{items::IDC_ITEM_1, items::IDC_ITEM_2, items::IDC_ITEM_3, items::IDC_ITEM_4};
 constexpr std::uint8_t kMaxCount = 99;
 constexpr std::uint8_t kMinRucksack = 1;
 constexpr std::uint8_t kMaxRucksack = 8;
@@ -104,7 +99,7 @@ CItemsPage::CItemsPage(CSaveImage& image) : CDialog(kItemsPage), m_image(image) 
 
 void CItemsPage::DoDataExchange(dlg::CDataExchange& dx) {
     for (std::size_t k = 0; k < kCountEdits.size(); ++k) dlg::DDX_Text(dx, kCountEdits[k], m_toolboxCount[k]);
-    dlg::DDX_Text(dx, IDC_RUCKSACK_SIZE, m_rucksackSize);
+    dlg::DDX_Text(dx, items::IDC_RUCKSACK_SIZE, m_rucksackSize);
 }
 
 void CItemsPage::LoadFromValues() {
@@ -133,7 +128,7 @@ bool CItemsPage::StoreToValues() {
     }
     SaveValues& v = m_image.Values();
     v.toolboxCount = m_toolboxCount;
-    for (std::size_t k = 0; k < kToolLists.size(); ++k) storeRow(*this, kToolLists[k], v.toolboxItem[k]);
+    for (std::size_t k = 0; k < kToolLists.size(); ++k) StoreSelectedRow(kToolLists[k], v.toolboxItem[k]);
     for (std::size_t k = 0; k < kItemLists.size(); ++k) storeRucksackSlot(k);
     v.rucksackSize = m_rucksackSize;
     return true;
@@ -157,32 +152,32 @@ void CItemsPage::storeRucksackSlot(std::size_t slot) {
 // ---- relations page --------------------------------------------------------
 
 namespace {
-using namespace relations_ids;
+namespace relations = relations_ids;
 using choicelists::byteFromLevel;
 using choicelists::levelFromByte;
 using choicelists::levelFromWord;
 using choicelists::wordFromLevel;
 
 constexpr std::array<std::pair<int, std::uint16_t SaveValues::*>, 3> kWordLevels{{
-    {IDC_DOG_AFFECTION, &SaveValues::dogAffection},
-    {IDC_HORSE_AFFECTION, &SaveValues::horseAffection},
-    {IDC_HORSE_ABILITY, &SaveValues::horseAbility},
+    {relations::IDC_DOG_AFFECTION, &SaveValues::dogAffection},
+    {relations::IDC_HORSE_AFFECTION, &SaveValues::horseAffection},
+    {relations::IDC_HORSE_ABILITY, &SaveValues::horseAbility},
 }};
 constexpr std::array<std::pair<int, std::uint8_t SaveValues::*>, 7> kByteLevels{{
-    {IDC_DOG_ABILITY, &SaveValues::dogAbility},
-    {IDC_BABY_AFFECTION, &SaveValues::babyAffection},
-    {IDC_BABY_ABILITY, &SaveValues::babyAbility},
-    {IDC_CHICKEN_AFFECTION, &SaveValues::chickenAffection},
-    {IDC_BARN_ANIMAL_AFFECTION, &SaveValues::barnAnimalAffection},
-    {IDC_SPRITE_AFFECTION, &SaveValues::spriteAffection},
-    {IDC_SPRITE_ABILITY, &SaveValues::spriteAbility},
+    {relations::IDC_DOG_ABILITY, &SaveValues::dogAbility},
+    {relations::IDC_BABY_AFFECTION, &SaveValues::babyAffection},
+    {relations::IDC_BABY_ABILITY, &SaveValues::babyAbility},
+    {relations::IDC_CHICKEN_AFFECTION, &SaveValues::chickenAffection},
+    {relations::IDC_BARN_ANIMAL_AFFECTION, &SaveValues::barnAnimalAffection},
+    {relations::IDC_SPRITE_AFFECTION, &SaveValues::spriteAffection},
+    {relations::IDC_SPRITE_ABILITY, &SaveValues::spriteAbility},
 }};
 constexpr int kMarried = 0;
 constexpr int kUnmarried = 1;
 constexpr std::size_t kCandidates = 6;
 
-int candidateAffectionList(std::size_t k) { return IDC_CANDIDATE_AFFECTION_1 + static_cast<int>(k); }
-int candidateMarriedList(std::size_t k) { return IDC_CANDIDATE_MARRIED_1 + static_cast<int>(k); }
+int candidateAffectionList(std::size_t k) { return relations::IDC_CANDIDATE_AFFECTION_1 + static_cast<int>(k); }
+int candidateMarriedList(std::size_t k) { return relations::IDC_CANDIDATE_MARRIED_1 + static_cast<int>(k); }
 }  // namespace
 
 CRelationsPage::CRelationsPage(CSaveImage& image) : CDialog(kRelationsPage), m_image(image) {}

@@ -57,6 +57,11 @@ bool CDialog::IsButtonChecked(int id) const { return Window().isChecked(id); }
 void CDialog::SetCurSel(int id, int row) { Window().setSelectedRow(id, row < GetRowCount(id) ? row : -1); }
 int CDialog::GetCurSel(int id) const { return Window().selectedRow(id); }
 int CDialog::GetRowCount(int id) const { return Window().rowCount(id); }
+
+void CDialog::StoreSelectedRow(int id, std::uint8_t& byte) const {
+    const int row = GetCurSel(id);
+    if (row >= 0) byte = static_cast<std::uint8_t>(row);
+}
 void CDialog::ShowWindow(Visibility visibility) { Window().show(visibility); }
 void CDialog::SetWindowPos(const Rect& pixels) { Window().place(pixels); }
 void CDialog::SetIcon(int iconId) { Window().setIcon(iconId); }

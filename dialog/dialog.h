@@ -58,6 +58,9 @@ public:
     void SetCurSel(int id, int row);
     int GetCurSel(int id) const;
     int GetRowCount(int id) const;
+    // The selected row's index into `byte`; a list without a selected row
+    // leaves the byte as it was.
+    void StoreSelectedRow(int id, std::uint8_t& byte) const;
     // Focus into a control; an edit's whole text is selected, as after Tab.
     void GotoDlgCtrl(int id);
     void ShowWindow(Visibility visibility);

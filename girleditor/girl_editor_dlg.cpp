@@ -73,12 +73,6 @@ constexpr std::uint8_t kFull = 0xFF;
 constexpr int kNormalRow = 0;
 constexpr int kFullRow = 1;
 
-// A list without a selected row leaves its byte as it was.
-void storeRow(const dlg::CDialog& dialog, int id, std::uint8_t& byte) {
-    const int row = dialog.GetCurSel(id);
-    if (row >= 0) byte = static_cast<std::uint8_t>(row);
-}
-
 }  // namespace
 
 const dlg::DialogTemplate kGirlEditorDialog{IDD, dlg::DialogKind::Modal, "mmTavoSaveEditor", 212, 275, kControls};
@@ -175,9 +169,9 @@ void CGirlSaveEditorDlg::StoreToValues() {
     v.rucksackSize = static_cast<std::uint8_t>(m_rucksackSize);
     v.toolboxCount = static_cast<std::uint8_t>(m_toolboxCount);
     if (GetCurSel(IDC_STAMINA_MAX) == kFullRow) v.staminaMax = kFull;
-    storeRow(*this, IDC_VILLAS, v.villas);
-    storeRow(*this, IDC_HOUSE_SIZE, v.houseSize);
-    storeRow(*this, IDC_TOOLBOX_ITEM, v.toolboxItem);
+    StoreSelectedRow(IDC_VILLAS, v.villas);
+    StoreSelectedRow(IDC_HOUSE_SIZE, v.houseSize);
+    StoreSelectedRow(IDC_TOOLBOX_ITEM, v.toolboxItem);
     if (GetCurSel(IDC_FURNITURE) == kFullRow) v.furniture.fill(kFull);
     if (const int level = GetCurSel(IDC_DOG_AFFECTION); level >= 0) v.dogAffection = choicelists::wordFromLevel(level);
     if (const int level = GetCurSel(IDC_DOG_ABILITY); level >= 0) v.dogAbility = choicelists::byteFromLevel(level);
