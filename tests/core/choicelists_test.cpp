@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "choicelists/choicelists.h"
+#include "choicelists/levels.h"
 
 namespace {
 
@@ -204,6 +205,30 @@ TEST(ChoiceListsTest, SortingToolRowsKeepsCodeOrder) {
 TEST(ChoiceListsTest, EmptySlotHasTheSameNameInToolAndItemLists) {
   EXPECT_EQ(kToolList[0x51].substr(2 + kTwoBlanks.size()),
             kItemList[171].substr(4 + kTwoBlanks.size()));
+}
+
+// Both sides of every level bound, and the value written for each level.
+TEST(LevelsTest, BoundsSitAtThirdsAndEachLevelWritesItsValue) {
+  struct Case {
+    unsigned value;
+    int level;
+  };
+  const Case bytes[] = {{0, 0},   {84, 0},  {85, 1},  {169, 1},
+                        {170, 2}, {254, 2}, {255, 3}};
+  for (const Case& c : bytes) {
+    EXPECT_EQ(choicelists::levelFromByte(static_cast<std::uint8_t>(c.value)), c.level) << c.value;
+  }
+  const Case words[] = {{0, 0},     {21844, 0}, {21845, 1}, {43689, 1},
+                        {43690, 2}, {65534, 2}, {65535, 3}};
+  for (const Case& c : words) {
+    EXPECT_EQ(choicelists::levelFromWord(static_cast<std::uint16_t>(c.value)), c.level) << c.value;
+  }
+  const unsigned byteOf[] = {40, 130, 210, 255};
+  const unsigned wordOf[] = {10000, 30000, 50000, 65535};
+  for (int level = 0; level < 4; ++level) {
+    EXPECT_EQ(choicelists::byteFromLevel(level), byteOf[level]) << level;
+    EXPECT_EQ(choicelists::wordFromLevel(level), wordOf[level]) << level;
+  }
 }
 
 }  // namespace
