@@ -4,5 +4,5 @@
 #include "tavo/tavo_cli.h"
 
 int main(int argc, char** argv) {
-    return tavo::runTavo(argc, argv, std::cout, std::cerr, fileio::nativeFileSystem());
+    return tavo::runTavo(argc, argv, {std::cin, std::cout, std::cerr}, fileio::nativeFileSystem());
 }

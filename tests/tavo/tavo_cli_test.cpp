@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "fileio/byte_file.h"
+#include "fileio/testing/test_file_systems.h"
 #include "gba_fixture.h"
 #include "save_fixture.h"
 #include "tavo/tavo_cli.h"
@@ -26,12 +28,15 @@ struct Outcome {
     std::string err;
 };
 
-Outcome runTavo(const std::vector<std::string>& args) {
+// `input` is what the command reads on standard input.
+Outcome runTavo(const std::vector<std::string>& args, const std::string& input = "") {
     std::vector<const char*> argv{"tavo"};
     for (const std::string& arg : args) argv.push_back(arg.c_str());
+    std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    const int status = tavo::runTavo(static_cast<int>(argv.size()), argv.data(), out, err, fileio::nativeFileSystem());
+    const int status = tavo::runTavo(static_cast<int>(argv.size()), argv.data(), {in, out, err},
+                                     fileio::nativeFileSystem());
     return {status, out.str(), err.str()};
 }
 
@@ -161,7 +166,7 @@ TYPED_TEST(EditionTest, SetWritesTheValuesAndMovesTheChecksumByTheDifferences) {
 // error, and no change to any file. In `args`, $SAVE stands for a save that
 // either edition loads, $SHORT for one too short for both, $BADROM for a
 // cartridge image with a broken header, $MISSING for a path with no file and
-// $FOLDER for a folder.
+// $FOLDER for a folder, $RECORD for a record file `show` printed.
 struct Refusal {
     std::vector<std::string> args;
     int status;
@@ -194,9 +199,18 @@ const Refusal kRefusals[] = {
     {{"set", "boy", "$SAVE", "money=1", "money=2"}, tavo::kUsageError, "money=2"},
     {{"set", "boy", "$SAVE", "money=1", "villas=300"}, tavo::kUsageError, "villas"},
     {{"set", "boy", "$MISSING", "nosuchField=1"}, tavo::kUsageError, "nosuchField"},
-    {{"set", "boy", "$SAVE"}, tavo::kUsageError, "assignments"},
+    {{"set", "boy", "$SAVE"}, tavo::kUsageError, "缺少要修改的数值"},
+    {{"set", "boy", "$SAVE", "--dry-run"}, tavo::kUsageError, "缺少要修改的数值"},
+    {{"set", "boy", "$SAVE", "--json"}, tavo::kUsageError, "--json"},
+    {{"set", "boy", "$SAVE", "--json", "$RECORD", "money=1"}, tavo::kUsageError, "money=1"},
+    {{"set", "boy", "$SAVE", "--json", "$MISSING"}, tavo::kFileRefused, "文件不存在"},
+    {{"set", "boy", "$SAVE", "--frob", "money=1"}, tavo::kUsageError, "“--”之后"},
+    {{"show", "boy", "--dry-run", "$SAVE"}, tavo::kUsageError, "--dry-run"},
     {{"show", "cat", "$SAVE"}, tavo::kUsageError, "cat"},
-    {{"show", "boy"}, tavo::kUsageError, "file"},
+    {{"show"}, tavo::kUsageError, "缺少存档版本"},
+    {{"show", "boy"}, tavo::kUsageError, "缺少存档文件"},
+    {{"patch-rom"}, tavo::kUsageError, "缺少GBA游戏ROM文件"},
+    {{"patch-rom", "$SAVE", "$BADROM"}, tavo::kUsageError, "多余的参数"},
     {{"show", "boy", "$SAVE", "extra"}, tavo::kUsageError, "extra"},
     {{"frobnicate"}, tavo::kUsageError, "frobnicate"},
     {{}, tavo::kUsageError, "show、set 或 patch-rom"},
@@ -225,6 +239,8 @@ TEST(TavoRefusals, EachRefusalExitsWithItsStatusSaysWhyAndWritesNothing) {
     std::vector<std::pair<std::string, std::string>> paths = {{"$MISSING", dir.path("missing.sav")},
                                                               {"$FOLDER", dir.path("folder")}};
     for (const auto& [placeholder, bytes] : files) paths.emplace_back(placeholder, dir.write(placeholder.substr(1), bytes));
+    const std::string shown = runTavo({"show", "boy", dir.path("SAVE")}).out;
+    paths.emplace_back("$RECORD", dir.write("record.json", Bytes(shown.begin(), shown.end())));
     std::filesystem::create_directory(dir.path("folder"));
 
     for (const Refusal& r : kRefusals) {
@@ -243,6 +259,10 @@ TEST(TavoRefusals, EachRefusalExitsWithItsStatusSaysWhyAndWritesNothing) {
             EXPECT_NE(refused.err.find(fileNamed), std::string::npos) << command << ": " << refused.err;
         }
         EXPECT_EQ(refused.out, "") << command;
+        // Usage errors are ours, not a parser library's, and point at the help.
+        if (r.status == tavo::kUsageError) {
+            EXPECT_NE(refused.err.find("--help 查看用法。\n"), std::string::npos) << command;
+        }
         for (const auto& [placeholder, bytes] : files) EXPECT_EQ(dir.read(placeholder.substr(1)), bytes) << command;
         EXPECT_FALSE(std::filesystem::exists(dir.path("missing.sav"))) << command;
     }
@@ -263,12 +283,208 @@ TEST(TavoPatchRom, PatchesExactlyTheSixBytesAndAgainTheSame) {
     }
 }
 
-TEST(TavoHelp, HelpListsTheCommandsAndSucceeds) {
-    const Outcome help = runTavo({"--help"});
-    EXPECT_EQ(help.status, tavo::kSuccess);
-    for (const char* command : {"show", "set", "patch-rom"}) {
-        EXPECT_NE(help.out.find(command), std::string::npos) << command;
+TEST(TavoHelp, HelpAndVersionGoToStandardOutputAndSucceed) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {{"--help"}, {"show", "set", "patch-rom", "--json", "--dry-run", "“--”之后", "退出状态"}},
+        {{"-h"}, {"show", "set", "patch-rom"}},
+        {{"set", "--help"}, {"--dry-run", "--json", "toolboxItem[4]", "bacheloretteMarried[6]", "spriteAbility"}},
+        {{"show", "boy", "--help"}, {"tavo show"}},
+        {{"patch-rom", "-h"}, {"tavo patch-rom"}},
+        {{"--version"}, {"tavo " TAVO_VERSION "\n"}},
+    };
+    for (const Case& c : cases) {
+        const Outcome help = runTavo(c.args);
+        EXPECT_EQ(help.status, tavo::kSuccess) << joined(c.args);
+        EXPECT_EQ(help.err, "") << joined(c.args);
+        for (const std::string& word : c.mentions) EXPECT_NE(help.out.find(word), std::string::npos) << word;
     }
+}
+
+// A file whose name starts with "-" is an option before "--" and a file after it.
+TEST(TavoOptionsEnd, APathStartingWithADashWorksAfterTheDoubleDash) {
+    TempDir dir;
+    const Bytes save = randomSave(61);
+    dir.write("-farm.sav", save);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path(""));
+
+    const Outcome asOption = runTavo({"show", "boy", "-farm.sav"});
+    const Outcome shown = runTavo({"show", "boy", "--", "-farm.sav"});
+    const Outcome set = runTavo({"set", "girl", "--", "-farm.sav", "money=7"});
+    std::filesystem::current_path(previous);
+
+    EXPECT_EQ(asOption.status, tavo::kUsageError);
+    EXPECT_NE(asOption.err.find("tavo show boy -- -farm.sav"), std::string::npos) << asOption.err;
+    EXPECT_EQ(shown.status, tavo::kSuccess) << shown.err;
+    EXPECT_TRUE(nlohmann::json::accept(shown.out)) << shown.out;
+    EXPECT_EQ(set.status, tavo::kSuccess) << set.err;
+    EXPECT_EQ(loadRecord<GirlSaveFormat>(dir.path("-farm.sav")).money, 7u);
+}
+
+// One line of the dry run's list: "  0x1AD4: 0xE1 -> 0x05".
+struct ListedChange {
+    std::size_t offset;
+    std::uint8_t before;
+    std::uint8_t after;
+    bool operator==(const ListedChange&) const = default;
+};
+
+struct DryRunListing {
+    std::vector<ListedChange> changes;
+    std::uint32_t checksumBefore = 0;
+    std::uint32_t checksumAfter = 0;
+};
+
+DryRunListing parseDryRun(const std::string& text) {
+    DryRunListing listing;
+    const std::regex change(R"(  0x([0-9A-F]{4}): 0x([0-9A-F]{2}) -> 0x([0-9A-F]{2}))");
+    const std::regex checksum(R"(校验和: 0x([0-9A-F]{6}) -> 0x([0-9A-F]{6}))");
+    std::istringstream lines(text);
+    std::smatch match;
+    for (std::string line; std::getline(lines, line);) {
+        const auto number = [&](std::size_t i) { return static_cast<std::uint32_t>(std::stoul(match[i], nullptr, 16)); };
+        if (std::regex_match(line, match, change)) {
+            listing.changes.push_back(
+                {number(1), static_cast<std::uint8_t>(number(2)), static_cast<std::uint8_t>(number(3))});
+        } else if (std::regex_match(line, match, checksum)) {
+            listing.checksumBefore = number(1);
+            listing.checksumAfter = number(2);
+        }
+    }
+    return listing;
+}
+
+std::vector<ListedChange> differences(const Bytes& before, const Bytes& after) {
+    std::vector<ListedChange> changed;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i] != after[i]) changed.push_back({i, before[i], after[i]});
+    }
+    return changed;
+}
+
+TYPED_TEST(EditionTest, DryRunWritesNothingAndListsExactlyWhatSetThenWrites) {
+    using Format = typename TypeParam::Format;
+    unsigned seed = 70;
+    for (const SetCase& c : TypeParam::setCases()) {
+        TempDir dir;
+        const Bytes before = randomSave(++seed);
+        const std::string path = dir.write("farm.sav", before);
+        std::vector<std::string> args{"set", "--dry-run", TypeParam::kEdition, path};
+        args.insert(args.end(), c.assignments.begin(), c.assignments.end());
+
+        const Outcome dryRun = runTavo(args);
+        ASSERT_EQ(dryRun.status, tavo::kSuccess) << dryRun.err;
+        EXPECT_EQ(dryRun.err, "");
+        EXPECT_EQ(dir.read("farm.sav"), before) << joined(args);
+        EXPECT_NE(dryRun.out.find("没有写入任何数据"), std::string::npos);
+
+        args.erase(args.begin() + 1);
+        ASSERT_EQ(runTavo(args).status, tavo::kSuccess);
+        const Bytes after = dir.read("farm.sav");
+        const DryRunListing listing = parseDryRun(dryRun.out);
+        EXPECT_EQ(listing.changes, differences(before, after)) << joined(args);
+        EXPECT_EQ(listing.checksumBefore, storedChecksum<Format>(before));
+        EXPECT_EQ(listing.checksumAfter, storedChecksum<Format>(after));
+    }
+}
+
+TEST(TavoDryRun, ASetThatChangesNothingSaysSoAndABusySaveIsRefusedAsBySet) {
+    TempDir dir;
+    // Zeros: every group already holds its mean, so a save rewrites it unchanged.
+    Bytes save(kSaveSize, 0);
+    poke<GirlSaveFormat>(save, "money", 0, 1234);
+    const std::string path = dir.write("farm.sav", save);
+    const Outcome same = runTavo({"set", "girl", path, "money=1234", "--dry-run"});
+    EXPECT_EQ(same.status, tavo::kSuccess) << same.err;
+    EXPECT_NE(same.out.find("没有字节会改变"), std::string::npos) << same.out;
+    EXPECT_EQ(parseDryRun(same.out).checksumBefore, parseDryRun(same.out).checksumAfter);
+
+
+    // A save that another program holds is refused, as a real set would refuse it.
+    fileio::testing::MemoryFileSystem memory;
+    memory.file("busy.sav") = save;
+    memory.setInUse("busy.sav", true);
+    const char* const argv[] = {"tavo", "set", "girl", "busy.sav", "money=1", "--dry-run"};
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(tavo::runTavo(6, argv, {in, out, err}, memory), tavo::kFileRefused);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find("正被其他程序使用"), std::string::npos) << err.str();
+    EXPECT_EQ(memory.file("busy.sav"), save);
+}
+
+// What `show` prints, edited and given back to `set --json`, is what `show`
+// prints next; from a file and from standard input alike.
+TYPED_TEST(EditionTest, ShownRecordEditedAndAppliedRoundTrips) {
+    using Format = typename TypeParam::Format;
+    for (const bool fromStandardInput : {false, true}) {
+        TempDir dir;
+        const Bytes before = randomSave(fromStandardInput ? 91 : 92);
+        const std::string path = dir.write("farm.sav", before);
+        nlohmann::ordered_json record = nlohmann::ordered_json::parse(runTavo({"show", TypeParam::kEdition, path}).out);
+        record["money"] = 98765;
+        record["furniture"][3] = 1;
+        record["spriteAbility"] = 42;
+        const std::string text = record.dump(2);
+        const std::string source = fromStandardInput ? "-" : dir.write("farm.json", Bytes(text.begin(), text.end()));
+
+        const Outcome applied = runTavo({"set", TypeParam::kEdition, path, "--json", source}, text);
+        ASSERT_EQ(applied.status, tavo::kSuccess) << applied.err;
+        EXPECT_EQ(applied.out + applied.err, "");
+        expectConsistentSave<Format>(before, dir.read("farm.sav"));
+
+        nlohmann::ordered_json after = nlohmann::ordered_json::parse(runTavo({"show", TypeParam::kEdition, path}).out);
+        EXPECT_NE(after["checksum"], record["checksum"]);
+        record["checksum"] = after["checksum"];
+        EXPECT_EQ(after, record) << (fromStandardInput ? "standard input" : "file");
+    }
+}
+
+// A record that `set --json` refuses, and a fragment of what it says. The save
+// holds 0 in every byte, so its checksum is 0.
+struct RecordRefusal {
+    std::string record;
+    int status;
+    std::string says;
+};
+
+const RecordRefusal kRecordRefusals[] = {
+    {R"({"money": 1, "nosuchField": 2})", tavo::kUsageError, "nosuchField"},
+    {R"({"money": 4294967296})", tavo::kUsageError, "4294967295"},
+    {R"({"rucksackSize": 256})", tavo::kUsageError, "rucksackSize"},
+    {R"({"money": -1})", tavo::kUsageError, "-1"},
+    {R"({"money": 1.5})", tavo::kUsageError, "1.5"},
+    {R"({"money": "100"})", tavo::kUsageError, "\"100\""},
+    {R"({"money": [1]})", tavo::kUsageError, "不是数组"},
+    {R"({"furniture": 1})", tavo::kUsageError, "4 个值的数组"},
+    {R"({"furniture": [0, 0, 0]})", tavo::kUsageError, "4 个值的数组"},
+    {R"({"furniture": [0, 0, 0, 256]})", tavo::kUsageError, "furniture[3]"},
+    {R"({"money": 1, "money": 2})", tavo::kUsageError, "不止一次"},
+    {R"([{"money": 1}])", tavo::kUsageError, "JSON对象"},
+    {R"({"money": 1)", tavo::kUsageError, "不是有效的JSON"},
+    {"", tavo::kUsageError, "不是有效的JSON"},
+    {R"({"checksum": 16777216})", tavo::kUsageError, "checksum"},
+    {R"({"money": 1, "checksum": 5})", tavo::kFileRefused, "0x000005"},
+};
+
+TEST(TavoRecordRefusals, EachRefusedRecordSaysWhyAndWritesNothing) {
+    TempDir dir;
+    const Bytes save(kSaveSize, 0);
+    const std::string path = dir.write("farm.sav", save);
+    for (const RecordRefusal& r : kRecordRefusals) {
+        const Outcome refused = runTavo({"set", "girl", path, "--json", "-"}, r.record);
+        EXPECT_EQ(refused.status, r.status) << r.record;
+        EXPECT_NE(refused.err.find(r.says), std::string::npos) << r.record << ": " << refused.err;
+        EXPECT_EQ(refused.out, "") << r.record;
+        EXPECT_EQ(dir.read("farm.sav"), save) << r.record;
+    }
+    // A record that holds the save's own checksum is taken.
+    EXPECT_EQ(runTavo({"set", "girl", path, "--json", "-"}, R"({"money": 1, "checksum": 0})").status, tavo::kSuccess);
 }
 
 }  // namespace
