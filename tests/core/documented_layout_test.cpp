@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,9 +42,10 @@ std::string firstDifference(const Bytes& expected, const Bytes& actual) {
     }
     for (std::size_t i = 0; i < expected.size(); ++i) {
         if (expected[i] != actual[i]) {
-            char text[80];
-            std::snprintf(text, sizeof text, "offset 0x%04zX: expected 0x%02X, found 0x%02X", i, expected[i], actual[i]);
-            return text;
+            std::ostringstream text;
+            text << std::hex << std::uppercase << "offset 0x" << i << ": expected 0x" << int{expected[i]} << ", found 0x"
+                 << int{actual[i]};
+            return text.str();
         }
     }
     return "none";
