@@ -61,24 +61,6 @@ bool sameValue(const DocByte<Layout>& a, const DocByte<Layout>& b) {
     return a.field.name == b.field.name && a.element == b.element;
 }
 
-// The value the documented bytes of `value` hold in `file`: little-endian, or
-// a group's mean rounded down.
-template <class Layout>
-std::uint32_t documentedValue(const Bytes& file, const DocByte<Layout>& value) {
-    std::uint32_t result = 0;
-    std::uint32_t members = 0;
-    for (const auto& b : Layout::kBytes) {
-        if (!sameValue<Layout>(b, value)) continue;
-        if (b.byte == documented::kGroupMember) {
-            result += file[b.offset];
-            ++members;
-        } else {
-            result |= std::uint32_t{file[b.offset]} << (8 * b.byte);
-        }
-    }
-    return members > 0 ? result / members : result;
-}
-
 template <class Layout>
 std::uint32_t documentedChecksum(const Bytes& file) {
     const auto& c = Layout::kChecksum;
@@ -127,7 +109,7 @@ TYPED_TEST(DocumentedLayout, EveryValueLoadsFromItsDocumentedBytes) {
     this->memory.file(kPath) = file;
     ASSERT_TRUE(this->image.Load(kPath).ok());
     for (const auto& b : TypeParam::kBytes) {
-        EXPECT_EQ(b.field.get(this->image.Values(), b.element), documentedValue<TypeParam>(file, b))
+        EXPECT_EQ(b.field.get(this->image.Values(), b.element), documented::valueIn<TypeParam>(file, b.field, b.element))
             << b.field.name << '[' << b.element << ']';
     }
     EXPECT_EQ(this->image.Checksum(), documentedChecksum<TypeParam>(file));

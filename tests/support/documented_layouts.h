@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "boysave/save_values.h"
 #include "girleditor/girl_save_values.h"
@@ -289,6 +290,36 @@ struct Girl {
 };
 static_assert(Boy::kBytes.size() + Boy::kChecksum.size() == 109);
 static_assert(Girl::kBytes.size() + Girl::kChecksum.size() == 48);
+
+// The value one field element holds in `file`, read from its documented
+// bytes: little-endian, or a group's mean rounded down.
+template <class Layout>
+std::uint32_t valueIn(const std::vector<std::uint8_t>& file, const Field<typename Layout::Record>& field,
+                      std::size_t element = 0) {
+    std::uint32_t value = 0;
+    std::uint32_t members = 0;
+    for (const auto& b : Layout::kBytes) {
+        if (b.field.name != field.name || b.element != element) continue;
+        if (b.byte == kGroupMember) {
+            value += file[b.offset];
+            ++members;
+        } else {
+            value |= std::uint32_t{file[b.offset]} << (8 * b.byte);
+        }
+    }
+    return members > 0 ? value / members : value;
+}
+
+// Puts `value` into the documented bytes of one field element of `file`:
+// little-endian, or into every byte of a group.
+template <class Layout>
+void put(std::vector<std::uint8_t>& file, const Field<typename Layout::Record>& field, std::size_t element,
+         std::uint32_t value) {
+    for (const auto& b : Layout::kBytes) {
+        if (b.field.name != field.name || b.element != element) continue;
+        file[b.offset] = static_cast<std::uint8_t>(b.byte == kGroupMember ? value : value >> (8 * b.byte));
+    }
+}
 
 // The cartridge patch: six bytes, written in this order.
 struct PatchByte {
