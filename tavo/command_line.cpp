@@ -138,7 +138,12 @@ std::string fieldList() {
     for (const auto& field : Format::kFields) {
         if (!text.empty()) text += ' ';
         text += field.name;
-        if (field.elements > 1) text += "[" + std::to_string(field.elements) + "]";
+        if (field.elements == 1) continue;
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a
+        // concatenated temporary here.
+        text += '[';
+        text += std::to_string(field.elements);
+        text += ']';
     }
     return text;
 }
