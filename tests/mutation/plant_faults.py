@@ -2,7 +2,11 @@
 """Plants faults one at a time in a scratch copy of the sources and reports
 the ones no fast test notices.
 
-    tests/mutation/plant_faults.py [--count N] [--seed S] [--scratch DIR] [--list]
+    tests/mutation/plant_faults.py [--count N] [--seed S] [--scratch DIR] [--source DIR] [--list]
+
+--source measures another tree, for instance the suite of an earlier commit:
+    git archive REV | tar -x -C /tmp/old && tests/mutation/plant_faults.py --source /tmp/old
+The same seed plants the same faults in trees whose program code is the same.
 
 The scratch copy (default build/mutants/) holds a copy of the working tree
 and one build of the fast suites (core, headless, tavo). For each fault: one
@@ -216,9 +220,9 @@ def main():
     picked = {kind: rng.sample(found[kind], min(shares[kind], len(found[kind]))) for kind in kinds}
     # Interleaved, so that a run cut short still saw every kind.
     plan = [(kind, picked[kind][i]) for i in range(max(shares.values())) for kind in kinds if i < len(picked[kind])]
-    faults = [mutate(kind, site, rng) for kind, site in plan]
+    faults = [(kind,) + mutate(kind, site, rng) for kind, site in plan]
     if args.list:
-        for _, _, description in faults:
+        for _, _, _, description in faults:
             print(description)
         return 0
 
@@ -226,8 +230,9 @@ def main():
     src, build = prepare(args.scratch, args.jobs)
     log = (args.scratch / "results.txt").open("w", encoding="utf-8")
     caught, survived, invalid = 0, [], 0
+    tally = {kind: {"caught": 0, "SURVIVED": 0, "invalid": 0} for kind in kinds}
     started = time.time()
-    for i, (rel, lines, description) in enumerate(faults, 1):
+    for i, (kind, rel, lines, description) in enumerate(faults, 1):
         target = src / rel
         original = target.read_text(encoding="utf-8")
         target.write_text("\n".join(lines), encoding="utf-8")
@@ -235,6 +240,7 @@ def main():
             outcome = verdict(build, args.jobs)
         finally:
             target.write_text(original, encoding="utf-8")
+        tally[kind][outcome] += 1
         if outcome == "invalid":
             invalid += 1
         elif outcome == "caught":
@@ -247,6 +253,8 @@ def main():
     valid = caught + len(survived)
     summary = (f"\n{caught} of {valid} planted faults caught ({len(survived)} survived, {invalid} did not compile),"
                f" seed {args.seed}, {time.time() - started:.0f} s")
+    for kind, counts in tally.items():
+        summary += f"\n  {kind:10} {counts['caught']} caught, {counts['SURVIVED']} survived, {counts['invalid']} did not compile"
     print(summary)
     log.write(summary + "\n")
     for description in survived:
