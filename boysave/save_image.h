@@ -9,19 +9,24 @@
 // - A load is all or nothing: it reads into scratch space and takes over the
 //   path, bytes, record and checksum only when the whole table was read from a
 //   file long enough to hold it.
-// - Before writing, the table's bytes are read again and compared with what
-//   this program last read from or wrote into them. A save the emulator
-//   changed meanwhile is refused: its checksum would no longer be the one
-//   our differences are added to.
+// - A save goes through fileio::writeInPlace: the table's bytes must still
+//   hold what this program last read from or wrote into them (a save the
+//   emulator changed meanwhile is refused, as its checksum would no longer be
+//   the one our differences are added to), and a save that fails part-way is
+//   put back as it was. What the file holds at each offset is kept here as
+//   exactly as it is known, so a later save in the same window checks against
+//   the truth and writes the whole new state.
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "boysave/save_format.h"
 #include "fileio/byte_file.h"
+#include "fileio/in_place_write.h"
 
 namespace savefile {
 
@@ -37,6 +42,7 @@ public:
         m_packed.fill(0);
         m_bytes.fill(0);
         m_onDisk.fill(0);
+        m_orOnDisk.fill(0);
         m_offsets = Format::kOffsets;
     }
 
@@ -47,6 +53,7 @@ public:
         m_path = path;
         m_bytes = scratch;
         m_onDisk = scratch;
+        m_orOnDisk = scratch;
         m_loaded = true;
         Unpack();
         return problem;
@@ -113,13 +120,19 @@ public:
     fileio::FileProblem WriteBytes() {
         OpenFile file(m_fileSystem, m_path, fileio::Access::ReadWrite);
         if (!file.problem.ok()) return file.problem;
-        if (!checkLength(file, fileio::FileError::ChangedOnDisk) || !unchangedOnDisk(file)) return file.problem;
+        if (!checkLength(file, fileio::FileError::ChangedOnDisk)) return file.problem;
+        std::array<fileio::ByteChange, kEntries> changes{};
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < kEntries; ++i) {
+            if (m_offsets[i] != 0) changes[count++] = {m_offsets[i], m_bytes[i], m_onDisk[i], m_orOnDisk[i]};
+        }
+        fileio::writeInPlace(m_fileSystem, std::move(file.handle), std::span(changes.data(), count), file.problem);
+        count = 0;
         for (std::size_t i = 0; i < kEntries; ++i) {
             if (m_offsets[i] == 0) continue;
-            if (!file.writeAt(m_offsets[i], m_bytes[i])) return file.problem;
-            m_onDisk[i] = m_bytes[i];
+            m_onDisk[i] = changes[count].onDisk;
+            m_orOnDisk[i] = changes[count++].orOnDisk;
         }
-        file.flushAndClose();
         return file.problem;
     }
 
@@ -143,15 +156,9 @@ private:
         bool readAt(std::uint64_t offset, std::uint8_t& out) {
             return check(handle->seek(offset)) && check(handle->readByte(out));
         }
-        bool writeAt(std::uint64_t offset, std::uint8_t value) {
-            return check(handle->seek(offset)) && check(handle->writeByte(value));
-        }
         void close() {
             auto closing = std::move(handle);
             check(closing->close());
-        }
-        void flushAndClose() {
-            if (check(handle->flush())) close();
         }
 
         fileio::FileProblem problem;
@@ -167,16 +174,6 @@ private:
         file.problem.actualSize = size;
         file.problem.requiredSize = kMinimumSize;
         return file.fail(tooShort);
-    }
-
-    bool unchangedOnDisk(OpenFile& file) {
-        for (std::size_t i = 0; i < kEntries; ++i) {
-            if (m_offsets[i] == 0) continue;
-            std::uint8_t current = 0;
-            if (!file.readAt(m_offsets[i], current)) return false;
-            if (current != m_onDisk[i]) return file.fail(fileio::FileError::ChangedOnDisk);
-        }
-        return true;
     }
 
     std::uint32_t unpackElement(const FieldSpec<Record>& field, std::size_t element) const {
@@ -203,7 +200,11 @@ private:
     Record m_values{};
     std::string m_path;
 
-    Bytes m_onDisk{};  // what the file holds at each offset, as far as we know
+    // What the file holds at each offset: one of these two values, the same
+    // twice where it is known exactly (a write that failed and could not be
+    // put back leaves either the old or the new byte).
+    Bytes m_onDisk{};
+    Bytes m_orOnDisk{};
     bool m_loaded = false;
     fileio::IFileSystem& m_fileSystem;
 };

@@ -1,7 +1,12 @@
 #pragma once
 // The byte-level file layer the editors need: open an existing file, position,
-// read or write one byte, size, flush, close. Nothing here creates, truncates
-// or copies a file. A file is held exclusively while it is open.
+// read or write one byte, size, flush, close, and the two things a safe write
+// in place needs besides: reserving storage for the bytes about to be written,
+// and knowing which file a handle and a path name. Nothing here creates,
+// truncates or copies a file, nor changes its length.
+//
+// Locks: a file opened for reading is shared with other readers, one opened
+// for writing is held exclusively (on Windows every file is held exclusively).
 
 #include <cstdint>
 #include <memory>
@@ -12,8 +17,23 @@
 namespace fileio {
 
 enum class Access {
-    Read,       // reading only
+    Read,       // reading only; other readers may read at the same time
     ReadWrite,  // reading and writing in place; never created, never truncated
+};
+
+// Which file a handle or a path names: the device (the volume's serial number
+// on Windows) and the file's number on it.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// Whether reserve() could give the bytes storage, or the file system has no
+// way to do it without writing them.
+enum class Storage {
+    Reserved,
+    NotReservable,
 };
 
 class IByteFile {
@@ -25,6 +45,13 @@ public:
     virtual FileError size(std::uint64_t& out) = 0;
     virtual FileError flush() = 0;  // the bytes written so far are on the disk
     virtual FileError close() = 0;  // also run by the destructor if not called
+    virtual FileError identity(FileIdentity& out) = 0;
+    // Gives every byte from `offset` to `offset + length - 1`, all inside the
+    // file, storage on the disk (a file with holes has none in them), so that
+    // writing them later cannot fail for want of space. Changes neither the
+    // file's length nor a byte of it. FileError::NoStorage when the disk has
+    // too little room.
+    virtual FileError reserve(std::uint64_t offset, std::uint64_t length, Storage& out) = 0;
 };
 
 class IFileSystem {
@@ -32,6 +59,8 @@ public:
     virtual ~IFileSystem() = default;
     // Opens an existing regular file (UTF-8 path). Anything else is refused.
     virtual FileError open(const std::string& path, Access access, std::unique_ptr<IByteFile>& out) = 0;
+    // The identity of the file the path names now; FileError::NotFound if none.
+    virtual FileError identify(const std::string& path, FileIdentity& out) = 0;
 };
 
 // The platform's own file system (POSIX or Win32).

@@ -8,7 +8,9 @@ std::string describe(const FileProblem& problem) {
         text += "，只有 " + std::to_string(problem.actualSize) + " 字节，至少应有 " +
                 std::to_string(problem.requiredSize) + " 字节";
     }
-    return text + "。";
+    text += "。";
+    if (const std::string_view state = textOf(problem.state); !state.empty()) text += std::string(state) + "。";
+    return text;
 }
 
 }  // namespace fileio

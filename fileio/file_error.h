@@ -29,6 +29,12 @@ enum class FileError {
     ChangedOnDisk,
     NotGbaImage,
     NothingLoaded,
+    DiskFull,
+    SizeLimit,
+    NoStorage,
+    WrittenDuringSave,
+    ReplacedDuringSave,
+    IdentityFailed,
     Count
 };
 
@@ -56,6 +62,12 @@ inline constexpr std::array<FileErrorText, static_cast<std::size_t>(FileError::C
     {FileError::ChangedOnDisk, "文件在打开之后已被其他程序（例如模拟器）修改，为免损坏存档，本次没有写入任何数据。请重新打开该文件"},
     {FileError::NotGbaImage, "这不是一个GBA游戏ROM文件（卡带头校验不符），没有写入任何数据"},
     {FileError::NothingLoaded, "还没有打开文件"},
+    {FileError::DiskFull, "磁盘空间不足，写入失败"},
+    {FileError::SizeLimit, "写入位置超出了系统允许的文件长度上限，写入失败"},
+    {FileError::NoStorage, "无法在磁盘上为要写入的字节预留空间（磁盘可能已满）"},
+    {FileError::WrittenDuringSave, "写入期间另一个程序（例如模拟器）也写入了该文件，本次修改没有完成。请重新打开该文件"},
+    {FileError::ReplacedDuringSave, "写入期间该文件被另一个程序换成了别的文件，本次修改没有写进去。请重新打开该文件"},
+    {FileError::IdentityFailed, "无法确认该路径仍是写入的那个文件"},
 }};
 
 constexpr bool fileErrorTableInOrder() {
@@ -70,18 +82,56 @@ constexpr std::string_view reasonOf(FileError error) {
     return kFileErrorTexts[static_cast<std::size_t>(error)].reason;
 }
 
+// What a failed operation left in the file, as far as the program can know.
+enum class FileState {
+    Untouched,       // refused before anything could be written; the reason says so where it matters
+    NothingWritten,  // failed before the first byte was written
+    Restored,        // bytes were written, then every one was put back and read back as it was
+    MayBeDamaged,    // bytes were written and could not all be put back
+    Interleaved,     // another program wrote into the file while this one did
+    Completed,       // every byte was written, flushed and read back; only a later step failed
+    Count
+};
+
+struct FileStateText {
+    FileState state;
+    std::string_view text;
+};
+
+inline constexpr std::array<FileStateText, static_cast<std::size_t>(FileState::Count)> kFileStateTexts{{
+    {FileState::Untouched, ""},
+    {FileState::NothingWritten, "没有写入任何数据"},
+    {FileState::Restored, "已写入的字节都已改回原来的值，文件没有被修改"},
+    {FileState::MayBeDamaged, "已写入的字节没能全部改回原来的值，文件可能已经损坏，请用您备份的副本恢复"},
+    {FileState::Interleaved, "文件中可能混有两个程序写入的数据，如果存档出错，请用您备份的副本恢复"},
+    {FileState::Completed, "不过新的数据已经完整写入并核对无误"},
+}};
+
+constexpr bool fileStateTableInOrder() {
+    for (std::size_t i = 0; i < kFileStateTexts.size(); ++i) {
+        if (static_cast<std::size_t>(kFileStateTexts[i].state) != i) return false;
+    }
+    return true;
+}
+static_assert(fileStateTableInOrder(), "kFileStateTexts must list every FileState in enum order");
+
+constexpr std::string_view textOf(FileState state) { return kFileStateTexts[static_cast<std::size_t>(state)].text; }
+
 // The outcome of one whole operation (a load, a save, a patch): the error,
-// the file it concerns and, for a file that is too short, both lengths.
+// the file it concerns, for a file that is too short both lengths, and what a
+// failed write left in the file.
 struct FileProblem {
     FileError error = FileError::None;
     std::string path;
     std::uint64_t actualSize = 0;
     std::uint64_t requiredSize = 0;
+    FileState state = FileState::Untouched;
 
     bool ok() const { return error == FileError::None; }
 };
 
-// “文件“<path>”：<reason>。” with the lengths for FileError::TooShort.
+// “文件“<path>”：<reason>。” with the lengths for FileError::TooShort, then
+// what the file holds now when anything but a refusal stopped a write.
 std::string describe(const FileProblem& problem);
 
 }  // namespace fileio

@@ -1,9 +1,14 @@
 // The byte-level file layer on POSIX systems.
 //
 // O_NONBLOCK on open keeps a FIFO or a device from blocking before fstat can
-// refuse it; the flag is cleared again for the regular file that remains. The
-// exclusive advisory lock keeps two of our own programs (or two windows of one)
-// from working on the same save at once.
+// refuse it; the flag is cleared again for the regular file that remains.
+//
+// Locks: a file opened for reading takes shared locks, one opened for writing
+// exclusive ones, of both advisory kinds another program may use: flock() and
+// a record lock over the whole file. The record lock belongs to the open file
+// description (F_OFD_SETLK), not to the process, so closing some other handle
+// of ours can never drop it, and it conflicts with the fcntl() and lockf()
+// locks of other processes as flock() does with theirs.
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -32,6 +37,32 @@ FileError openErrorFromErrno(int code) {
     }
 }
 
+FileError writeErrorFromErrno(int code) {
+    switch (code) {
+        case ENOSPC:
+        case EDQUOT: return FileError::DiskFull;
+        case EFBIG: return FileError::SizeLimit;
+        default: return FileError::WriteFailed;
+    }
+}
+
+FileError lockErrorFromErrno(int code) {
+    return code == EWOULDBLOCK || code == EAGAIN || code == EACCES ? FileError::InUse : FileError::OpenFailed;
+}
+
+FileError lockWholeFile(int fd, Access access) {
+    if (::flock(fd, (access == Access::Read ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) return lockErrorFromErrno(errno);
+    struct flock record {};
+    record.l_type = access == Access::Read ? F_RDLCK : F_WRLCK;
+    record.l_whence = SEEK_SET;  // from the start to the end, however long the file grows
+    if (::fcntl(fd, F_OFD_SETLK, &record) != 0) return lockErrorFromErrno(errno);
+    return FileError::None;
+}
+
+FileIdentity identityOf(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 class PosixByteFile final : public IByteFile {
 public:
     explicit PosixByteFile(int fd) : m_fd(fd) {}
@@ -53,11 +84,14 @@ public:
         }
     }
 
+    // A write that takes no byte and reports no error is a failure, not a
+    // reason to try again for ever.
     FileError writeByte(std::uint8_t value) override {
         for (;;) {
             const ssize_t n = ::write(m_fd, &value, 1);
             if (n == 1) return FileError::None;
-            if (n == -1 && errno != EINTR) return FileError::WriteFailed;
+            if (n == 0) return FileError::WriteFailed;
+            if (errno != EINTR) return writeErrorFromErrno(errno);
         }
     }
 
@@ -68,7 +102,39 @@ public:
         return FileError::None;
     }
 
-    FileError flush() override { return ::fsync(m_fd) == 0 ? FileError::None : FileError::FlushFailed; }
+    FileError flush() override {
+        if (::fsync(m_fd) == 0) return FileError::None;
+        return errno == ENOSPC || errno == EDQUOT ? FileError::DiskFull : FileError::FlushFailed;
+    }
+
+    FileError identity(FileIdentity& out) override {
+        struct stat info {};
+        if (::fstat(m_fd, &info) != 0) return FileError::IdentityFailed;
+        out = identityOf(info);
+        return FileError::None;
+    }
+
+    // FALLOC_FL_KEEP_SIZE: the range lies inside the file, and even if it did
+    // not, the length would stay.
+    FileError reserve(std::uint64_t offset, std::uint64_t length, Storage& out) override {
+        if (offset > static_cast<std::uint64_t>(INT64_MAX) || length > static_cast<std::uint64_t>(INT64_MAX) - offset) {
+            return FileError::NoStorage;
+        }
+        for (;;) {
+            if (::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(length)) == 0) {
+                out = Storage::Reserved;
+                return FileError::None;
+            }
+            if (errno != EINTR) break;
+        }
+        switch (errno) {
+            case EOPNOTSUPP:
+            case ENOSYS:
+            case EINVAL: out = Storage::NotReservable; return FileError::None;
+            case EFBIG: return FileError::SizeLimit;
+            default: return FileError::NoStorage;
+        }
+    }
 
     FileError close() override {
         if (m_fd < 0) return FileError::None;
@@ -95,10 +161,17 @@ public:
         if (!S_ISREG(info.st_mode)) return FileError::NotRegularFile;
         const int flags = ::fcntl(fd, F_GETFL);
         if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) return FileError::OpenFailed;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            return errno == EWOULDBLOCK ? FileError::InUse : FileError::OpenFailed;
-        }
+        if (const FileError locked = lockWholeFile(fd, access); locked != FileError::None) return locked;
         out = std::move(file);
+        return FileError::None;
+    }
+
+    FileError identify(const std::string& path, FileIdentity& out) override {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) {
+            return errno == ENOENT || errno == ENOTDIR ? FileError::NotFound : FileError::IdentityFailed;
+        }
+        out = identityOf(info);
         return FileError::None;
     }
 };

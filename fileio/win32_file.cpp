@@ -5,6 +5,11 @@
 // save, neither another window nor an emulator can open it, and we cannot
 // open a save an emulator holds. Only existing regular disk files are taken;
 // pipes, consoles and other devices are refused before a byte is read.
+//
+// Every byte inside a file's length has its storage, except in a sparse file:
+// Windows has no call that allocates a sparse file's holes without writing
+// them, so reserve() answers Storage::NotReservable for one and the caller
+// writes each byte's current value instead.
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -46,6 +51,14 @@ FileError openErrorFromLastError(DWORD code, const std::wstring& path) {
     }
 }
 
+FileError writeErrorFromLastError(DWORD code) {
+    return code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL ? FileError::DiskFull : FileError::WriteFailed;
+}
+
+FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
 bool isRegularDiskFile(HANDLE handle) {
     if (::GetFileType(handle) != FILE_TYPE_DISK) return false;
     BY_HANDLE_FILE_INFORMATION info{};
@@ -76,8 +89,8 @@ public:
 
     FileError writeByte(std::uint8_t value) override {
         DWORD written = 0;
-        if (!::WriteFile(m_handle, &value, 1, &written, nullptr) || written != 1) return FileError::WriteFailed;
-        return FileError::None;
+        if (!::WriteFile(m_handle, &value, 1, &written, nullptr)) return writeErrorFromLastError(::GetLastError());
+        return written == 1 ? FileError::None : FileError::WriteFailed;
     }
 
     FileError size(std::uint64_t& out) override {
@@ -88,6 +101,20 @@ public:
     }
 
     FileError flush() override { return ::FlushFileBuffers(m_handle) ? FileError::None : FileError::FlushFailed; }
+
+    FileError identity(FileIdentity& out) override {
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!::GetFileInformationByHandle(m_handle, &info)) return FileError::IdentityFailed;
+        out = identityOf(info);
+        return FileError::None;
+    }
+
+    FileError reserve(std::uint64_t, std::uint64_t, Storage& out) override {
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!::GetFileInformationByHandle(m_handle, &info)) return FileError::NoStorage;
+        out = (info.dwFileAttributes & FILE_ATTRIBUTE_SPARSE_FILE) != 0 ? Storage::NotReservable : Storage::Reserved;
+        return FileError::None;
+    }
 
     FileError close() override {
         if (m_handle == INVALID_HANDLE_VALUE) return FileError::None;
@@ -113,6 +140,26 @@ public:
         auto file = std::make_unique<Win32ByteFile>(handle);
         if (!isRegularDiskFile(handle)) return FileError::NotRegularFile;
         out = std::move(file);
+        return FileError::None;
+    }
+
+    // Asking for no access at all opens even a file another handle holds
+    // without sharing, which is how a file we hold is found again by its path.
+    FileError identify(const std::string& path, FileIdentity& out) override {
+        const std::wstring widePath = widen(path);
+        if (widePath.empty()) return FileError::NotFound;
+        const HANDLE handle = ::CreateFileW(widePath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            const DWORD code = ::GetLastError();
+            return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? FileError::NotFound
+                                                                                 : FileError::IdentityFailed;
+        }
+        BY_HANDLE_FILE_INFORMATION info{};
+        const bool known = ::GetFileInformationByHandle(handle, &info);
+        ::CloseHandle(handle);
+        if (!known) return FileError::IdentityFailed;
+        out = identityOf(info);
         return FileError::None;
     }
 };

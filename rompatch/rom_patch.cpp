@@ -1,5 +1,9 @@
 #include "rompatch/rom_patch.h"
 
+#include <vector>
+
+#include "fileio/in_place_write.h"
+
 namespace rompatch {
 namespace {
 
@@ -26,13 +30,18 @@ FileError checkImage(fileio::IByteFile& file, fileio::FileProblem& problem) {
     return headerValid(header) ? FileError::None : FileError::NotGbaImage;
 }
 
-FileError writeSlots(fileio::IByteFile& file, const PatchOffsets& offsets, const PatchBytes& bytes) {
+// The bytes the patch replaces are read first: they are what a failure
+// part-way puts back.
+FileError readSlots(fileio::IByteFile& file, const PatchOffsets& offsets, const PatchBytes& bytes,
+                    std::vector<fileio::ByteChange>& changes) {
     for (std::size_t slot = 0; slot < kPatchSlots; ++slot) {
         if (offsets[slot] == 0) continue;
+        std::uint8_t current = 0;
         if (const FileError e = file.seek(offsets[slot]); e != FileError::None) return e;
-        if (const FileError e = file.writeByte(bytes[slot]); e != FileError::None) return e;
+        if (const FileError e = file.readByte(current); e != FileError::None) return e;
+        changes.push_back({offsets[slot], bytes[slot], current, current});
     }
-    return file.flush();
+    return FileError::None;
 }
 
 }  // namespace
@@ -60,9 +69,13 @@ fileio::FileProblem WritePatch(fileio::IFileSystem& fileSystem, const std::strin
     problem.error = fileSystem.open(path, fileio::Access::ReadWrite, file);
     if (problem.error != FileError::None) return problem;
     problem.error = checkImage(*file, problem);
-    if (problem.error == FileError::None) problem.error = writeSlots(*file, offsets, bytes);
-    const FileError closed = file->close();
-    if (problem.error == FileError::None) problem.error = closed;
+    std::vector<fileio::ByteChange> changes;
+    if (problem.error == FileError::None) problem.error = readSlots(*file, offsets, bytes, changes);
+    if (problem.error != FileError::None) {
+        file->close();
+        return problem;
+    }
+    fileio::writeInPlace(fileSystem, std::move(file), changes, problem);
     return problem;
 }
 

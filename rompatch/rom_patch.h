@@ -46,8 +46,10 @@ bool headerValid(const CartridgeHeader& header);
 // Clears all 200 slots, then fills slots 0 to 5.
 void BuildPatchTable(PatchOffsets& offsets, PatchBytes& bytes);
 
-// Checks the image's length and header, then writes every non-empty slot in
-// slot order, each after its own positioning, and flushes.
+// Checks the image's length and header, reads the bytes about to be
+// replaced, then writes every non-empty slot in slot order, each after its own
+// positioning, through fileio::writeInPlace: the image ends either patched or
+// as it was.
 fileio::FileProblem WritePatch(fileio::IFileSystem& fileSystem, const std::string& path, const PatchOffsets& offsets,
                                const PatchBytes& bytes);
 

@@ -79,16 +79,53 @@ TEST(FileLayer, RefusesWhatIsNotAnExistingRegularFileAndNeverCreatesOne) {
     EXPECT_FALSE(std::filesystem::exists(dir.path("missing.sav")));
 }
 
-TEST(FileLayer, AFileIsHeldExclusivelyWhileOpen) {
+// Readers share a file on POSIX; a writer holds it alone. On Windows every
+// open holds the file alone.
+TEST(FileLayer, AWriterHoldsAFileAloneWhileOpen) {
     TempDir dir;
     const std::string path = dir.write("held.sav", {0});
-    std::unique_ptr<fileio::IByteFile> first;
-    ASSERT_EQ(openFile(path, Access::Read, first), FileError::None);
-    std::unique_ptr<fileio::IByteFile> second;
-    EXPECT_EQ(openFile(path, Access::ReadWrite, second), FileError::InUse);
-    EXPECT_EQ(openFile(path, Access::Read, second), FileError::InUse);
-    ASSERT_EQ(first->close(), FileError::None);
-    EXPECT_EQ(openFile(path, Access::ReadWrite, second), FileError::None);
+#ifndef _WIN32
+    constexpr FileError kSecondReader = FileError::None;
+#else
+    constexpr FileError kSecondReader = FileError::InUse;
+#endif
+    struct Case {
+        Access first;
+        Access second;
+        FileError expected;
+    };
+    const Case cases[] = {
+        {Access::Read, Access::Read, kSecondReader},
+        {Access::Read, Access::ReadWrite, FileError::InUse},
+        {Access::ReadWrite, Access::Read, FileError::InUse},
+        {Access::ReadWrite, Access::ReadWrite, FileError::InUse},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<fileio::IByteFile> first;
+        ASSERT_EQ(openFile(path, c.first, first), FileError::None);
+        std::unique_ptr<fileio::IByteFile> second;
+        EXPECT_EQ(openFile(path, c.second, second), c.expected)
+            << static_cast<int>(c.first) << " then " << static_cast<int>(c.second);
+        second.reset();
+        ASSERT_EQ(first->close(), FileError::None);
+        EXPECT_EQ(openFile(path, Access::ReadWrite, second), FileError::None);
+    }
+}
+
+TEST(FileLayer, AHandleAndItsPathNameTheSameFileUntilAnotherIsPutThere) {
+    TempDir dir;
+    const std::string path = dir.write("a.sav", {1, 2});
+    const std::string other = dir.write("b.sav", {3, 4});
+    std::unique_ptr<fileio::IByteFile> file;
+    ASSERT_EQ(openFile(path, Access::Read, file), FileError::None);
+    fileio::FileIdentity held;
+    fileio::FileIdentity named;
+    ASSERT_EQ(file->identity(held), FileError::None);
+    ASSERT_EQ(fileio::nativeFileSystem().identify(path, named), FileError::None);
+    EXPECT_EQ(held, named);
+    ASSERT_EQ(fileio::nativeFileSystem().identify(other, named), FileError::None);
+    EXPECT_NE(held, named);
+    EXPECT_EQ(fileio::nativeFileSystem().identify(dir.path("missing.sav"), named), FileError::NotFound);
 }
 
 #ifndef _WIN32
