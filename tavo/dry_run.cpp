@@ -45,6 +45,12 @@ public:
     FileError size(std::uint64_t& out) override { return m_file->size(out); }
     FileError flush() override { return FileError::None; }
     FileError close() override { return m_file ? m_file->close() : FileError::None; }
+    FileError identity(fileio::FileIdentity& out) override { return m_file->identity(out); }
+    // Nothing is written, so nothing needs room.
+    FileError reserve(std::uint64_t, std::uint64_t, fileio::Storage& out) override {
+        out = fileio::Storage::Reserved;
+        return FileError::None;
+    }
 
 private:
     std::unique_ptr<fileio::IByteFile> m_file;
@@ -61,6 +67,10 @@ FileError DryRunFileSystem::open(const std::string& path, fileio::Access access,
     if (error != FileError::None) return error;
     out = std::make_unique<DryRunFile>(std::move(file), m_written);
     return FileError::None;
+}
+
+FileError DryRunFileSystem::identify(const std::string& path, fileio::FileIdentity& out) {
+    return m_real.identify(path, out);
 }
 
 std::vector<ByteChange> DryRunFileSystem::changes() const {

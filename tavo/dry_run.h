@@ -27,6 +27,7 @@ public:
 
     fileio::FileError open(const std::string& path, fileio::Access access,
                            std::unique_ptr<fileio::IByteFile>& out) override;
+    fileio::FileError identify(const std::string& path, fileio::FileIdentity& out) override;
 
     // The bytes a save would have changed, by offset; a byte written with the
     // value it already had is no change.
