@@ -100,7 +100,7 @@ TEST_F(Win32Backend, TemplatesBecomeTheControlsTheirKindsAskFor) {
         LOGFONTW font{};
         ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)), sizeof(font), &font);
         EXPECT_EQ(std::wstring(font.lfFaceName), L"宋体");
-        EXPECT_EQ(font.lfHeight, -::MulDiv(9, 96, 72));
+        EXPECT_EQ(font.lfHeight, -::MulDiv(9, static_cast<int>(::GetDpiForWindow(window)), 72));
     });
 }
 
