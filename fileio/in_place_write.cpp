@@ -130,18 +130,19 @@ private:
     }
 
     // Puts back the value seen before each of the first `touched` bytes was
-    // written, last first, flushes and reads every target back. The error
+    // written, last first, flushes and reads every target back: the file is
+    // as it was when the flush succeeds and every byte reads as it was (a
+    // write that failed without landing needs no putting back). The error
     // that led here stays the one reported.
     void undo(std::size_t touched) {
         const FileError cause = m_problem.error;
-        bool restored = true;
         for (std::size_t j = touched; j-- > 0;) {
             ByteChange& change = m_changes[j];
             change.onDisk = change.after;
             change.orOnDisk = m_seen[j];
-            restored = writeAt(change.offset, m_seen[j]) == FileError::None && restored;
+            writeAt(change.offset, m_seen[j]);
         }
-        restored = m_file.flush() == FileError::None && restored;
+        bool restored = m_file.flush() == FileError::None;
         for (std::size_t j = 0; j < m_changes.size(); ++j) {
             ByteChange& change = m_changes[j];
             std::uint8_t current = 0;

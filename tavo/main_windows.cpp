@@ -13,6 +13,7 @@
 
 #include "dialog/win32/wide_text.h"
 #include "fileio/byte_file.h"
+#include "tavo/output_fault.h"
 #include "tavo/tavo_cli.h"
 #include "tavo/windows_console.h"
 
@@ -32,6 +33,11 @@ int wmain(int argc, wchar_t** argv) {
     const int status =
         tavo::runTavo(static_cast<int>(args.size()), args.data(), {std::cin, out, err}, fileio::nativeFileSystem());
     out.flush();
+    if (!outBuffer.intact()) {
+        err << tavo::outputLostMessage(tavo::OutputFault::WriteFailed) << '\n';
+        err.flush();
+        return status == tavo::kSuccess ? tavo::kFileRefused : status;
+    }
     err.flush();
     return status;
 }

@@ -14,6 +14,7 @@
 #include "tavo/command_line.h"
 #include "tavo/dry_run.h"
 #include "tavo/record_json.h"
+#include "tavo/write_guard.h"
 
 #ifndef TAVO_VERSION
 #error "TAVO_VERSION is set by the build from the project's version"
@@ -137,7 +138,11 @@ int setSave(const Context& context, const CommandLine& line) {
                           "没有写入任何数据。确要写入的话，请删去记录中的 checksum 一项。");
     }
     for (const auto& assignment : assignments) applyAssignment(assignment, image.Values());
-    if (const fileio::FileProblem problem = image.Save(); !problem.ok()) return refuse(context, problem);
+    const fileio::FileProblem problem = [&image] {
+        const WriteGuard guard;
+        return image.Save();
+    }();
+    if (!problem.ok()) return refuse(context, problem);
     if (line.dryRun) printChanges(context.streams.out, dryRun.changes(), checksumBefore, image.Checksum());
     return kSuccess;
 }
@@ -146,7 +151,10 @@ int patchRom(const Context& context, const std::string& path) {
     rompatch::PatchOffsets offsets{};
     rompatch::PatchBytes bytes{};
     rompatch::BuildPatchTable(offsets, bytes);
-    const fileio::FileProblem problem = rompatch::WritePatch(context.fileSystem, path, offsets, bytes);
+    const fileio::FileProblem problem = [&] {
+        const WriteGuard guard;
+        return rompatch::WritePatch(context.fileSystem, path, offsets, bytes);
+    }();
     return problem.ok() ? kSuccess : refuse(context, problem);
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+// tavo's standard output on Linux: the text is kept until the run ends and
+// then written out whole, so that a failed write (a closed pipe, a full disk)
+// is known, with its reason, before tavo chooses its exit status.
+
+#include <streambuf>
+#include <string>
+
+#include "tavo/output_fault.h"
+
+namespace tavo {
+
+class PosixOutput final : public std::streambuf {
+public:
+    explicit PosixOutput(int fd) : m_fd(fd) {}
+    PosixOutput(const PosixOutput&) = delete;
+    PosixOutput& operator=(const PosixOutput&) = delete;
+
+    OutputFault fault() const { return m_fault; }
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
+    int sync() override;
+
+private:
+    int m_fd;
+    std::string m_pending;
+    OutputFault m_fault = OutputFault::None;
+};
+
+}  // namespace tavo
