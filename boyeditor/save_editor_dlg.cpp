@@ -97,6 +97,12 @@ void CSaveEditorDlg::OnCommand(int id) {
     }
 }
 
+// The window's OK command is its exit button, so the usual Enter (the
+// default button, else OK) would end the program and lose every value typed
+// into a page. Enter presses a focused push button and does nothing anywhere
+// else: in a page's box or list, on the tabs or on the information line.
+void CSaveEditorDlg::OnKeyEnter(int focusedId) { PressFocusedButton(focusedId); }
+
 // A failed load keeps the file loaded before, whole: its values stay shown and
 // it stays the target of the next save.
 void CSaveEditorDlg::OnOpen() {

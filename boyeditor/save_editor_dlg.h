@@ -54,6 +54,7 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(dlg::CDataExchange& dx) override;
     void OnCommand(int id) override;
+    void OnKeyEnter(int focusedId) override;
 
 private:
     void OnOpen();

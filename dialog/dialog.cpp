@@ -114,13 +114,15 @@ void CDialog::OnOK() {
     if (UpdateData(Exchange::FromControls)) EndDialog(IDOK);
 }
 
-// Enter presses the focused push button, else the default button, else OK.
-void CDialog::keyEnter(int focusedId) {
+bool CDialog::PressFocusedButton(int focusedId) {
     const ControlTemplate* focused = findControl(m_template, focusedId);
-    if (focused != nullptr && isPushButton(focused->kind)) {
-        if (Window().isEnabled(focusedId)) command(focusedId);
-        return;
-    }
+    if (focused == nullptr || !isPushButton(focused->kind)) return false;
+    if (Window().isEnabled(focusedId)) command(focusedId);
+    return true;
+}
+
+void CDialog::OnKeyEnter(int focusedId) {
+    if (PressFocusedButton(focusedId)) return;
     for (const ControlTemplate& control : m_template.controls) {
         if (control.kind == ControlKind::DefPushButton) {
             if (Window().isEnabled(control.id)) command(control.id);

@@ -77,7 +77,7 @@ public:
     void command(int id);
     // Keys go to the top-level dialog; `focusedId` is the focused control if
     // it is this dialog's own (not a page's), else IDC_STATIC.
-    void keyEnter(int focusedId);
+    void keyEnter(int focusedId) { OnKeyEnter(focusedId); }
     void keyEscape() { command(IDCANCEL); }
     void closeBox() { command(IDCANCEL); }
     void mouseDown(int controlId);
@@ -92,6 +92,11 @@ protected:
     virtual void OnCommand(int id);
     virtual void OnOK();
     virtual void OnCancel() { EndDialog(IDCANCEL); }
+    // Enter: the focused push button, else the default button, else OK.
+    virtual void OnKeyEnter(int focusedId);
+    // Presses the focused control if it is an enabled push button; false
+    // when the focus is on no push button at all.
+    bool PressFocusedButton(int focusedId);
 
     IWindow& Window() const;
 

@@ -20,7 +20,10 @@ HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, CDialog& dialog, Headle
     : m_backend(backend), m_dialog(dialog), m_parent(parent), m_visible(parent == nullptr) {
     const DialogTemplate& t = dialog.Template();
     m_placement = {0, 0, pixelsX(t.cx, kClassicBaseUnits), pixelsY(t.cy, kClassicBaseUnits)};
-    if (parent != nullptr) m_placement = parent->control(hostId).pixels;
+    if (parent != nullptr) {
+        m_placement = parent->control(hostId).pixels;
+        parent->m_pages.emplace_back(hostId, this);
+    }
     for (const ControlTemplate& c : t.controls) {
         if (c.id == IDC_STATIC) continue;
         ControlState& state = m_controls[c.id];
@@ -54,7 +57,7 @@ bool HeadlessWindow::accepts(int id) const { return reachable() && control(id).e
 bool HeadlessWindow::click(int id) {
     if (!accepts(id)) return false;
     const ControlState& c = control(id);
-    m_focus = id;
+    takeFocus(id);
     if (c.source->kind == ControlKind::CheckBox) mutableControl(id).checked = !c.checked;
     m_dialog.command(id);
     return true;
@@ -72,7 +75,7 @@ bool HeadlessWindow::paste(int id, const std::string& text) {
     if (!accepts(id) || control(id).source->kind != ControlKind::Edit || (control(id).source->styles & style::ReadOnly)) {
         return false;
     }
-    m_focus = id;
+    takeFocus(id);
     ControlState& c = mutableControl(id);
     c.text = text;
     c.selectionStart = c.selectionEnd = static_cast<int>(text.size());
@@ -81,14 +84,14 @@ bool HeadlessWindow::paste(int id, const std::string& text) {
 
 bool HeadlessWindow::pick(int id, int row) {
     if (!accepts(id) || row < 0 || row >= rowCount(id)) return false;
-    m_focus = id;
+    takeFocus(id);
     mutableControl(id).selectedRow = row;
     return true;
 }
 
 bool HeadlessWindow::pressTab(int id, int index) {
     if (!accepts(id) || index < 0 || index >= static_cast<int>(control(id).tabs.size())) return false;
-    m_focus = id;
+    takeFocus(id);
     mutableControl(id).focusedTab = index;
     m_dialog.mouseDown(id);
     return true;
@@ -98,10 +101,40 @@ bool HeadlessWindow::pressTab(int id, int index) {
 // focused control counts only if it is the top-level window's own.
 bool HeadlessWindow::arrowToTab(int id, int index) {
     if (!accepts(id) || index < 0 || index >= static_cast<int>(control(id).tabs.size())) return false;
-    m_focus = id;
+    takeFocus(id);
     mutableControl(id).focusedTab = index;
     m_dialog.tabChanged(id);
     return true;
+}
+
+void HeadlessWindow::appendTabStops(std::vector<TabStop>& stops) {
+    for (const ControlTemplate& c : m_dialog.Template().controls) {
+        if (c.id == IDC_STATIC) continue;
+        if (takesKeys(c.kind) && (c.styles & style::TabStop) != 0 && control(c.id).enabled) stops.push_back({this, c.id});
+        for (const auto& [hostId, page] : m_pages) {
+            if (hostId == c.id && page->m_visible) page->appendTabStops(stops);
+        }
+    }
+}
+
+void HeadlessWindow::pressTabKey(TabKey key) {
+    if (!reachable()) return;
+    std::vector<TabStop> stops;
+    topLevel().appendTabStops(stops);
+    if (stops.empty()) return;
+    const HeadlessWindow* owner = m_backend.m_focusWindow;
+    const auto at = std::find_if(stops.begin(), stops.end(), [&](const TabStop& stop) {
+        return stop.window == owner && stop.id == owner->m_focus;
+    });
+    const std::size_t count = stops.size();
+    std::size_t next = key == TabKey::Forward ? 0 : count - 1;
+    if (at != stops.end()) {
+        const auto index = static_cast<std::size_t>(at - stops.begin());
+        next = key == TabKey::Forward ? (index + 1) % count : (index + count - 1) % count;
+    }
+    HeadlessWindow& target = *stops[next].window;
+    target.takeFocus(stops[next].id);
+    if (target.control(stops[next].id).source->kind == ControlKind::Edit) target.selectAllText(stops[next].id);
 }
 
 void HeadlessWindow::pressEnter() {
@@ -146,7 +179,12 @@ void HeadlessWindow::setSelectedRow(int id, int row) { mutableControl(id).select
 int HeadlessWindow::selectedRow(int id) const { return control(id).selectedRow; }
 
 void HeadlessWindow::focus(int id) {
-    if (takesKeys(control(id).source->kind)) m_focus = id;
+    if (takesKeys(control(id).source->kind)) takeFocus(id);
+}
+
+void HeadlessWindow::takeFocus(int id) {
+    m_focus = id;
+    m_backend.m_focusWindow = this;
 }
 
 void HeadlessWindow::selectAllText(int id) {

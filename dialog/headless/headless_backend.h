@@ -43,6 +43,8 @@ struct ShownFileDialog {
 
 class HeadlessBackend;
 
+enum class TabKey { Forward, Backward };  // Tab, or Shift+Tab
+
 class HeadlessWindow final : public IWindow {
 public:
     HeadlessWindow(HeadlessBackend& backend, CDialog& dialog, HeadlessWindow* parent, int hostId);
@@ -67,6 +69,10 @@ public:
     bool pick(int id, int row);
     bool pressTab(int id, int index);    // the left mouse button on a tab
     bool arrowToTab(int id, int index);  // the keyboard moves the selection to a tab
+    // Tab and Shift+Tab move the focus through the top-level window's tab
+    // stops in template order; a control hosting pages is followed by the
+    // tab stops of its shown page. An edit reached so has its text selected.
+    void pressTabKey(TabKey key = TabKey::Forward);
     void pressEnter();  // on a page, the keys go to the top-level window
     void pressEscape();
     void pressCloseBox();
@@ -96,7 +102,14 @@ public:
     void end(int result) override;
 
 private:
+    struct TabStop {
+        HeadlessWindow* window;
+        int id;
+    };
+
     ControlState& mutableControl(int id);
+    void takeFocus(int id);
+    void appendTabStops(std::vector<TabStop>& stops);
     bool accepts(int id) const;
     bool reachable() const;
     HeadlessWindow& topLevel();
@@ -104,6 +117,7 @@ private:
     HeadlessBackend& m_backend;
     CDialog& m_dialog;
     HeadlessWindow* m_parent;
+    std::vector<std::pair<int, HeadlessWindow*>> m_pages;  // host control id, page: in the order created
     std::map<int, ControlState> m_controls;
     bool m_visible;
     Rect m_placement;
@@ -129,6 +143,9 @@ public:
     const std::vector<ShownFileDialog>& fileDialogs() const { return m_fileDialogs; }
     int unexpectedFileDialogs() const { return m_unexpectedFileDialogs; }
 
+    // The window whose control has the keyboard focus (see focusedControl()).
+    const HeadlessWindow* focusedWindow() const { return m_focusWindow; }
+
     const std::vector<ShownMessage>& messages() const { return m_messages; }
     std::vector<ShownMessage> takeMessages();
 
@@ -141,7 +158,10 @@ public:
     std::optional<std::string> openFileDialog(CDialog* owner, const FileFilter& filter) override;
 
 private:
+    friend class HeadlessWindow;
+
     std::vector<std::unique_ptr<HeadlessWindow>> m_windows;
+    HeadlessWindow* m_focusWindow = nullptr;
     std::deque<std::optional<std::string>> m_fileAnswers;
     std::vector<ShownFileDialog> m_fileDialogs;
     std::vector<ShownMessage> m_messages;

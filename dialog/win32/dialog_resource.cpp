@@ -54,6 +54,14 @@ DWORD dialogStyleOf(DialogKind kind) {
     return WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
 }
 
+// A page and the tab control that holds it take part in the main window's
+// keyboard navigation: the dialog manager looks into them for tab stops.
+DWORD dialogExtendedStyleOf(DialogKind kind) { return kind == DialogKind::Child ? WS_EX_CONTROLPARENT : 0; }
+
+DWORD controlExtendedStyleOf(const ControlTemplate& control) {
+    return control.kind == ControlKind::TabControl ? WS_EX_CONTROLPARENT : 0;
+}
+
 DWORD controlStyleOf(const ControlTemplate& control) {
     DWORD style = WS_CHILD | WS_VISIBLE | kindStyleOf(control);
     if ((control.styles & style::TabStop) != 0) style |= WS_TABSTOP;
@@ -66,7 +74,7 @@ DialogResource::DialogResource(const DialogTemplate& dialogTemplate) {
     word(1);  // DLGTEMPLATEEX version
     word(0xFFFF);
     dword(0);  // help id
-    dword(0);  // extended style
+    dword(dialogExtendedStyleOf(dialogTemplate.kind));
     dword(dialogStyleOf(dialogTemplate.kind));
     word(static_cast<WORD>(dialogTemplate.controls.size()));
     word(0);  // x
@@ -86,7 +94,7 @@ DialogResource::DialogResource(const DialogTemplate& dialogTemplate) {
 void DialogResource::addControl(const ControlTemplate& control) {
     alignToDword();
     dword(0);  // help id
-    dword(0);  // extended style
+    dword(controlExtendedStyleOf(control));
     dword(controlStyleOf(control));
     word(static_cast<WORD>(control.x));
     word(static_cast<WORD>(control.y));

@@ -14,7 +14,9 @@
 namespace dlg::win32 {
 
 DWORD dialogStyleOf(DialogKind kind);
+DWORD dialogExtendedStyleOf(DialogKind kind);
 DWORD controlStyleOf(const ControlTemplate& control);
+DWORD controlExtendedStyleOf(const ControlTemplate& control);
 
 class DialogResource {
 public:

@@ -53,6 +53,38 @@ std::wstring filterOf(const FileFilter& filter) {
     return text;
 }
 
+// The tab stops inside `parent` in the order Tab visits them: its children in
+// z-order, which is template order; a control parent's shown tab stops follow
+// it, after the control itself when it is a tab stop too. Hidden and disabled
+// windows are passed by, with everything inside them.
+void appendTabStops(HWND parent, std::vector<HWND>& stops) {
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
+        if ((style & WS_VISIBLE) == 0 || (style & WS_DISABLED) != 0) continue;
+        if ((style & WS_TABSTOP) != 0) stops.push_back(child);
+        if ((::GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0) appendTabStops(child, stops);
+    }
+}
+
+// WM_NEXTDLGCTL, as the dialog manager moves the focus: an edit reached so
+// has its text selected, and the default button's border follows.
+void moveFocus(HWND dialog, bool backwards) {
+    std::vector<HWND> stops;
+    appendTabStops(dialog, stops);
+    if (stops.empty()) return;
+    const std::size_t count = stops.size();
+    const auto at = std::find(stops.begin(), stops.end(), ::GetFocus());
+    std::size_t next = backwards ? count - 1 : 0;
+    if (at != stops.end()) {
+        const auto index = static_cast<std::size_t>(at - stops.begin());
+        next = backwards ? (index + count - 1) % count : (index + 1) % count;
+    }
+    ::SendMessageW(dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    ::SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(stops[next]), TRUE);
+}
+
+bool isKeyDown(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
+
 HICON loadIcon(HINSTANCE instance, int iconId, int widthMetric, int heightMetric) {
     return static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON,
                                            ::GetSystemMetrics(widthMetric), ::GetSystemMetrics(heightMetric), LR_SHARED));
@@ -160,6 +192,7 @@ void Win32Window::end(int result) { ::EndDialog(m_handle, result); }
 BOOL Win32Window::initialise(HWND handle) {
     m_handle = handle;
     subclassTabControls();
+    fitDropDownHeights();
     m_dialog.attach(this);
     m_focusPlaced = false;
     m_dialog.initialise();
@@ -171,6 +204,25 @@ void Win32Window::subclassTabControls() {
         if (control.kind != ControlKind::TabControl) continue;
         ::SetWindowSubclass(item(control.id), Win32Backend::tabControlProc, static_cast<UINT_PTR>(control.id),
                             reinterpret_cast<DWORD_PTR>(this));
+    }
+}
+
+// With common controls 6 a drop-down list opens to CB_SETMINVISIBLE rows (30
+// unless told), whatever height its window was made with. The template's
+// height is the closed box and the opened rows together: the list opens to
+// as many rows as fit below the closed box, inside the list's border.
+void Win32Window::fitDropDownHeights() {
+    for (const ControlTemplate& control : m_dialog.Template().controls) {
+        if (control.kind != ControlKind::DropDownList) continue;
+        const HWND list = item(control.id);
+        RECT whole{0, 0, 0, control.cy};
+        ::MapDialogRect(m_handle, &whole);
+        RECT closed{};
+        ::GetWindowRect(list, &closed);
+        const int below = whole.bottom - (closed.bottom - closed.top) - 2 * ::GetSystemMetrics(SM_CYBORDER);
+        const auto rowHeight = static_cast<int>(::SendMessageW(list, CB_GETITEMHEIGHT, 0, 0));
+        const int rows = rowHeight > 0 ? std::max(1, below / rowHeight) : 1;
+        ::SendMessageW(list, CB_SETMINVISIBLE, static_cast<WPARAM>(rows), 0);
     }
 }
 
@@ -350,13 +402,18 @@ LRESULT CALLBACK Win32Backend::dialogKeyFilter(int code, WPARAM wParam, LPARAM l
 }
 
 bool Win32Backend::routeDialogKey(const MSG& message) {
-    if (message.message != WM_KEYDOWN || (message.wParam != VK_RETURN && message.wParam != VK_ESCAPE)) return false;
+    const WPARAM key = message.wParam;
+    if (message.message != WM_KEYDOWN || (key != VK_RETURN && key != VK_ESCAPE && key != VK_TAB)) return false;
     const Win32Window* window = windowOf(::GetAncestor(message.hwnd, GA_ROOT));
     if (window == nullptr) return false;
-    const LRESULT wanted =
-        ::SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message));
+    const LRESULT wanted = ::SendMessageW(message.hwnd, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&message));
     if ((wanted & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0) return false;
-    ::PostMessageW(window->handle(), kDialogKeyMessage, message.wParam, window->ownControlId(message.hwnd));
+    if (key == VK_TAB) {
+        if ((wanted & DLGC_WANTTAB) != 0 || isKeyDown(VK_CONTROL) || isKeyDown(VK_MENU)) return false;
+        moveFocus(window->handle(), isKeyDown(VK_SHIFT));
+        return true;
+    }
+    ::PostMessageW(window->handle(), kDialogKeyMessage, key, window->ownControlId(message.hwnd));
     return true;
 }
 

@@ -12,6 +12,12 @@
 // of the top-level dialog, with the focused control's id if that control is
 // the dialog's own (not a page's). A drop-down list that is open keeps them,
 // to close itself.
+//
+// Tab and Shift+Tab are taken by the same filter and move the focus through
+// one cycle: the dialog's tab stops in template order, each control parent
+// (the tab control, its pages) followed by the tab stops inside it. The
+// dialog manager would skip the tab control itself, since it looks only
+// inside a control parent.
 
 #include "dialog/win32/windows_api.h"
 
@@ -76,6 +82,7 @@ private:
     BOOL onCommand(WPARAM wParam, LPARAM lParam);
     BOOL onNotify(const NMHDR& notification);
     void subclassTabControls();
+    void fitDropDownHeights();
     int ownControlId(HWND control) const;
     HWND item(int id) const;
 

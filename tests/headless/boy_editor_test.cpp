@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "boy_tab_cycle.h"
 #include "boyeditor/resource.h"
 #include "boyeditor/save_editor_dlg.h"
 #include "boysave/save_values.h"
@@ -16,6 +19,7 @@ using dlg::Icon;
 using dlg::headless::HeadlessBackend;
 using dlg::headless::HeadlessWindow;
 using dlg::headless::ShownMessage;
+using dlg::headless::TabKey;
 using fileio::testing::MemoryFileSystem;
 namespace mainw = boyeditor::main_ids;
 namespace assets = boyeditor::assets_ids;
@@ -541,15 +545,83 @@ TEST_F(BoyEditor, ASaveChangedByAnotherProgramIsNotOverwritten) {
     EXPECT_EQ(fs.file(kSave), changed);
 }
 
-TEST_F(BoyEditor, TheExitButtonIsTheOkCommandAndNothingIsSavedOnTheWayOut) {
+// Enter presses a focused push button and does nothing anywhere else, so a
+// value typed into a page is never thrown away; the exit button still ends
+// the window, without saving.
+TEST_F(BoyEditor, EnterPressesOnlyAFocusedButtonAndNeverEndsTheWindowOverAnEdit) {
     const Bytes original = plainSave();
     open(kSave, original);
-    page(kAssets).type(assets::IDC_MONEY, "1");
-    pageWindow(kAssets).pressEnter();  // Enter in a page is the main window's OK: the exit button
+    page(kAssets).type(assets::IDC_MONEY, "5");
+    pageWindow(kAssets).pressEnter();
+    page(kRelations).pick(relations::IDC_CANDIDATE_MARRIED_1, 0);
+    pageWindow(kRelations).pressEnter();
+    page(kAssets);  // the focus is on the tabs now
+    main->pressEnter();
+    main->pressTabKey(TabKey::Backward);
+    ASSERT_EQ(main->focusedControl(), mainw::IDC_INFO);
+    main->pressEnter();
+    EXPECT_FALSE(main->hasEnded());
+    EXPECT_EQ(pageWindow(kAssets).text(assets::IDC_MONEY), "5");
+    EXPECT_TRUE(backend.messages().empty());
+    EXPECT_EQ(fs.file(kSave), original);
+
+    main->pressTabKey(TabKey::Backward);
+    main->pressTabKey(TabKey::Backward);
+    ASSERT_EQ(main->focusedControl(), mainw::IDC_SAVE);
+    main->pressEnter();
+    ASSERT_EQ(backend.takeMessages().size(), 1u);
+    EXPECT_EQ(peek<F>(fs.file(kSave), "money"), 5u);
+
+    main->pressTabKey();
+    ASSERT_EQ(main->focusedControl(), dlg::IDOK);
+    main->pressEnter();
     EXPECT_EQ(main->result(), dlg::IDOK);
     EXPECT_FALSE(pageWindow(kAssets).hasEnded());
-    EXPECT_EQ(fs.file(kSave), original);
     EXPECT_TRUE(backend.messages().empty());
+}
+
+// Tab and Shift+Tab go round the main window's controls and the shown page's
+// in one cycle, the page's at the tab control's place; a hidden page's
+// controls are never reached, nor a disabled button.
+TEST_F(BoyEditor, TabGoesRoundTheMainWindowAndTheShownPageInOneCycle) {
+    using boytabs::Owner;
+    const auto focusedStop = [&] {
+        const HeadlessWindow* owner = backend.focusedWindow();
+        const Owner kind = owner == main                     ? Owner::Main
+                           : owner == &pageWindow(kAssets)    ? Owner::AssetsPage
+                           : owner == &pageWindow(kRelations) ? Owner::RelationsPage
+                                                              : throw std::logic_error("focus on another page");
+        return boytabs::Stop{kind, owner->focusedControl()};
+    };
+    const auto walk = [&](TabKey key, std::size_t stops) {
+        std::vector<boytabs::Stop> seen{focusedStop()};
+        for (std::size_t i = 1; i < stops; ++i) {
+            main->pressTabKey(key);
+            seen.push_back(focusedStop());
+        }
+        return seen;
+    };
+    const auto around = [](std::vector<boytabs::Stop> cycle) {
+        cycle.push_back(cycle.front());
+        return cycle;
+    };
+
+    const auto start = boytabs::expectedCycle(Owner::AssetsPage, false);
+    EXPECT_EQ(walk(TabKey::Forward, start.size() + 1), around(start));
+    EXPECT_EQ(walk(TabKey::Backward, start.size() + 1), around(boytabs::reversedCycle(start)));
+
+    open(kSave, plainSave());
+    main->arrowToTab(mainw::IDC_TAB, kRelations);
+    const auto loaded = boytabs::expectedCycle(Owner::RelationsPage, true);
+    EXPECT_EQ(walk(TabKey::Forward, loaded.size() + 1), around(loaded));
+    EXPECT_EQ(walk(TabKey::Backward, loaded.size() + 1), around(boytabs::reversedCycle(loaded)));
+
+    // An edit reached with Tab has its whole text selected, ready to be typed over.
+    main->arrowToTab(mainw::IDC_TAB, kAssets);
+    main->pressTabKey();
+    const dlg::headless::ControlState& money = pageWindow(kAssets).control(assets::IDC_MONEY);
+    EXPECT_EQ(money.selectionStart, 0);
+    EXPECT_EQ(money.selectionEnd, static_cast<int>(money.text.size()));
 }
 
 TEST(BoyEditorApp, RunsItsWindowModallyAndEndsWithIt) {

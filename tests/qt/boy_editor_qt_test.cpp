@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 
+#include "boy_tab_cycle.h"
 #include "boyeditor/resource.h"
 #include "boyeditor/save_editor_dlg.h"
 #include "expected_save.h"
@@ -180,46 +181,101 @@ TEST_F(BoyEditorQt, RefusedFilesAndTextStopWithTheirMessageAndWriteNothing) {
     EXPECT_EQ(dir.read("boy.sav"), original);
 }
 
-// Keys belong to the main window wherever the focus is: Enter is its OK
-// (the exit button), Esc and the close box its Cancel.
-TEST_F(BoyEditorQt, EnterEscapeAndTheCloseBoxEndTheProgramWithoutSaving) {
+// Esc and the close box end the program wherever the focus is, without saving.
+TEST_F(BoyEditorQt, EscapeAndTheCloseBoxEndTheProgramWithoutSaving) {
     const Bytes original = plainSave();
     const std::string path = dir.write("boy.sav", original);
     struct Case {
         const char* what;
         std::function<void(QtWindow& main, QtWindow& assetsPage)> press;
-        int result;
     };
     const Case cases[] = {
         {"Esc on the tabs",
-         [](QtWindow& main, QtWindow&) { QTest::keyClick(main.tabBar(mainw::IDC_TAB), Qt::Key_Escape); },
-         dlg::IDCANCEL},
-        {"the close box", [](QtWindow& main, QtWindow&) { main.widget()->close(); }, dlg::IDCANCEL},
-        {"Enter in a page's box",
-         [](QtWindow&, QtWindow& a) { QTest::keyClick(widget(a, assets::IDC_MONEY), Qt::Key_Return); }, dlg::IDOK},
-        {"Enter on the open button, then on the exit button",
-         [this](QtWindow& main, QtWindow&) {
-             QTest::keyClick(widget(main, mainw::IDC_OPEN), Qt::Key_Return);  // the focused button is pressed
-             EXPECT_EQ(filters.size(), 2u);
-             EXPECT_FALSE(main.result());
-             QTest::keyClick(widget(main, dlg::IDOK), Qt::Key_Enter, Qt::KeypadModifier);
-         },
-         dlg::IDOK},
+         [](QtWindow& main, QtWindow&) { QTest::keyClick(main.tabBar(mainw::IDC_TAB), Qt::Key_Escape); }},
+        {"Esc in a page's box",
+         [](QtWindow&, QtWindow& a) { QTest::keyClick(widget(a, assets::IDC_MONEY), Qt::Key_Escape); }},
+        {"the close box", [](QtWindow& main, QtWindow&) { main.widget()->close(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         boyeditor::CSaveEditorDlg fresh;
-        filters.clear();
         const int result = runModal(backend, fresh, [&](QtWindow& main) {
             open(main, path);
             QtWindow& assetsPage = *backend.windowOf(fresh.AssetsPage());
             type(assetsPage, assets::IDC_MONEY, "1");
             c.press(main, assetsPage);
         });
-        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(result, dlg::IDCANCEL);
         EXPECT_TRUE(messages.take().empty());
         EXPECT_EQ(dir.read("boy.sav"), original);
     }
+}
+
+// Enter presses a focused push button and does nothing anywhere else, so a
+// value typed into a page is never thrown away.
+TEST_F(BoyEditorQt, EnterPressesOnlyAFocusedButtonAndNeverEndsTheWindowOverAnEdit) {
+    const Bytes original = plainSave();
+    const std::string path = dir.write("boy.sav", original);
+    const int result = runModal(backend, dialog, [&](QtWindow& main) {
+        open(main, path);
+        type(page(kAssets), assets::IDC_MONEY, "5");
+        QTest::keyClick(widget(page(kAssets), assets::IDC_MONEY), Qt::Key_Return);
+        QTest::keyClick(widget(page(kAssets), assets::IDC_VILLAS), Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(main.tabBar(mainw::IDC_TAB), Qt::Key_Return);
+        QTest::keyClick(widget(main, mainw::IDC_INFO), Qt::Key_Return);
+        showPage(main, kRelations);
+        QTest::keyClick(widget(page(kRelations), relations::IDC_CANDIDATE_MARRIED_1), Qt::Key_Return);
+        EXPECT_FALSE(main.result());
+        EXPECT_EQ(textOf(page(kAssets), assets::IDC_MONEY), "5");
+        EXPECT_TRUE(messages.take().empty());
+        EXPECT_EQ(dir.read("boy.sav"), original);
+
+        QTest::keyClick(widget(main, mainw::IDC_SAVE), Qt::Key_Return);
+        EXPECT_EQ(messages.take().size(), 1u);
+        EXPECT_EQ(peek<F>(dir.read("boy.sav"), "money"), 5u);
+        QTest::keyClick(widget(main, dlg::IDOK), Qt::Key_Return);
+    });
+    EXPECT_EQ(result, dlg::IDOK);
+}
+
+// Tab and Shift+Tab go round the main window's controls and the shown page's
+// in one cycle, the page's at the tab control's place.
+TEST_F(BoyEditorQt, TabGoesRoundTheMainWindowAndTheShownPageInOneCycle) {
+    const std::string path = dir.write("boy.sav", plainSave());
+    runModal(backend, dialog, [&](QtWindow& main) {
+        const auto widgetsOf = [&](const std::vector<boytabs::Stop>& cycle) {
+            std::vector<QWidget*> widgets;
+            for (const boytabs::Stop& stop : cycle) {
+                const QtWindow& owner = stop.owner == boytabs::Owner::Main         ? main
+                                        : stop.owner == boytabs::Owner::AssetsPage ? page(kAssets)
+                                                                                   : page(kRelations);
+                QWidget* control = owner.control(stop.id);
+                widgets.push_back(control->focusProxy() != nullptr ? control->focusProxy() : control);
+            }
+            widgets.push_back(widgets.front());
+            return widgets;
+        };
+        const auto walk = [&](bool backwards, std::size_t stops) {
+            std::vector<QWidget*> seen{main.widget()->focusWidget()};
+            for (std::size_t i = 1; i < stops; ++i) {
+                QTest::keyClick(seen.back(), Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+                seen.push_back(main.widget()->focusWidget());
+            }
+            return seen;
+        };
+        const auto start = boytabs::expectedCycle(boytabs::Owner::AssetsPage, false);
+        EXPECT_EQ(walk(false, start.size() + 1), widgetsOf(start));
+        EXPECT_EQ(walk(true, start.size() + 1), widgetsOf(boytabs::reversedCycle(start)));
+
+        open(main, path);
+        main.tabBar(mainw::IDC_TAB)->setFocus();
+        QTest::keyClick(main.tabBar(mainw::IDC_TAB), Qt::Key_Right);
+        QTest::keyClick(main.tabBar(mainw::IDC_TAB), Qt::Key_Right);
+        const auto loaded = boytabs::expectedCycle(boytabs::Owner::RelationsPage, true);
+        EXPECT_EQ(walk(false, loaded.size() + 1), widgetsOf(loaded));
+        EXPECT_EQ(walk(true, loaded.size() + 1), widgetsOf(boytabs::reversedCycle(loaded)));
+        main.end(dlg::IDCANCEL);
+    });
 }
 
 TEST_F(BoyEditorQt, StartsAsAFixedWindowWithTheFirstPageBelowTheTabs) {

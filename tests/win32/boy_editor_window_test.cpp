@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "boy_tab_cycle.h"
 #include "boyeditor/resource.h"
 #include "boyeditor/save_editor_dlg.h"
 #include "boysave/save_values.h"
@@ -205,18 +206,86 @@ TEST_F(BoyEditorWindow, RefusedValuesStopTheSave) {
     });
 }
 
-// Keys belong to the main window even on a page: Enter there is the main
-// window's OK, which closes it without saving.
-TEST_F(BoyEditorWindow, EnterInAPageBoxClosesTheProgramWithoutSaving) {
+// Enter presses a focused push button and does nothing anywhere else, so a
+// value typed into a page is never thrown away.
+TEST_F(BoyEditorWindow, EnterPressesOnlyAFocusedButtonAndNeverEndsTheWindowOverAnEdit) {
     const int result = runModal(dialog, [&](HWND main) {
         open(main);
         const HWND money = control(page(dialog.AssetsPage()), assets::IDC_MONEY);
         setText(money, "5");
-        ::SetFocus(money);
+        for (HWND focused : {money, control(page(dialog.AssetsPage()), assets::IDC_VILLAS),
+                             control(main, mainw::IDC_TAB), control(main, mainw::IDC_INFO)}) {
+            ::SetFocus(focused);
+            pressKey(VK_RETURN);
+            ASSERT_TRUE(::IsWindowVisible(main)) << text(focused);
+        }
+        EXPECT_EQ(text(money), "5");
+        EXPECT_TRUE(standIns.takeMessages().empty());
+        EXPECT_EQ(folder.read(kSaveName), original);
+
+        ::SetFocus(control(main, mainw::IDC_SAVE));
+        pressKey(VK_RETURN);
+        EXPECT_EQ(standIns.takeMessages().size(), 1u);
+        EXPECT_EQ(peek<F>(folder.read(kSaveName), "money"), 5u);
+        ::SetFocus(control(main, dlg::IDOK));
         pressKey(VK_RETURN);
     });
     EXPECT_EQ(result, dlg::IDOK);
-    EXPECT_EQ(folder.read(kSaveName), original);
+}
+
+// Tab and Shift+Tab go round the main window's controls and the shown page's
+// in one cycle, the page's at the tab control's place; the tab control and
+// the pages are control parents, so the dialog manager looks into them too.
+TEST_F(BoyEditorWindow, TabGoesRoundTheMainWindowAndTheShownPageInOneCycle) {
+    runModal(dialog, [&](HWND main) {
+        const HWND tabs = control(main, mainw::IDC_TAB);
+        EXPECT_NE(::GetWindowLongW(tabs, GWL_EXSTYLE) & WS_EX_CONTROLPARENT, 0);
+        EXPECT_NE(::GetWindowLongW(page(dialog.AssetsPage()), GWL_EXSTYLE) & WS_EX_CONTROLPARENT, 0);
+
+        const auto windowsOf = [&](const std::vector<boytabs::Stop>& cycle) {
+            std::vector<HWND> windows;
+            for (const boytabs::Stop& stop : cycle) {
+                const HWND owner = stop.owner == boytabs::Owner::Main         ? main
+                                   : stop.owner == boytabs::Owner::AssetsPage ? page(dialog.AssetsPage())
+                                                                              : page(dialog.RelationsPage());
+                windows.push_back(control(owner, stop.id));
+            }
+            windows.push_back(windows.front());
+            return windows;
+        };
+        const auto walk = [&](bool backwards, std::size_t stops) {
+            std::vector<HWND> seen{::GetFocus()};
+            for (std::size_t i = 1; i < stops; ++i) {
+                backwards ? pressChord(VK_SHIFT, VK_TAB) : pressKey(VK_TAB);
+                seen.push_back(::GetFocus());
+            }
+            return seen;
+        };
+        const auto start = boytabs::expectedCycle(boytabs::Owner::AssetsPage, false);
+        EXPECT_EQ(walk(false, start.size() + 1), windowsOf(start));
+        EXPECT_EQ(walk(true, start.size() + 1), windowsOf(boytabs::reversedCycle(start)));
+
+        open(main);
+        ::SetFocus(tabs);
+        pressKey(VK_RIGHT);
+        pressKey(VK_RIGHT);
+        const auto loaded = boytabs::expectedCycle(boytabs::Owner::RelationsPage, true);
+        EXPECT_EQ(walk(false, loaded.size() + 1), windowsOf(loaded));
+        EXPECT_EQ(walk(true, loaded.size() + 1), windowsOf(boytabs::reversedCycle(loaded)));
+
+        // An edit reached with Tab has its whole text selected, ready to be typed over.
+        pressKey(VK_LEFT);
+        pressKey(VK_LEFT);
+        pressKey(VK_TAB);
+        const HWND money = control(page(dialog.AssetsPage()), assets::IDC_MONEY);
+        ASSERT_EQ(::GetFocus(), money);
+        DWORD selectionStart = 0;
+        DWORD selectionEnd = 0;
+        ::SendMessageW(money, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),
+                       reinterpret_cast<LPARAM>(&selectionEnd));
+        EXPECT_EQ(selectionStart, 0u);
+        EXPECT_EQ(selectionEnd, static_cast<DWORD>(text(money).size()));
+    });
 }
 
 }  // namespace

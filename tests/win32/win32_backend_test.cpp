@@ -92,6 +92,8 @@ TEST_F(Win32Backend, TemplatesBecomeTheControlsTheirKindsAskFor) {
             EXPECT_EQ(styleOf(item) & c.styles, c.styles) << c.id;
             EXPECT_EQ(styleOf(item) & c.absent, 0) << c.id;
         }
+        // The tab control lets the keyboard into the pages it holds.
+        EXPECT_NE(::GetWindowLongW(control(window, 17), GWL_EXSTYLE) & WS_EX_CONTROLPARENT, 0);
         // The dialog manager draws an edit's border as a sunken edge.
         EXPECT_NE(::GetWindowLongW(control(window, 10), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
         EXPECT_EQ(text(control(window, 15)), "第一行\n第二行");

@@ -180,6 +180,18 @@ void pressKey(WORD key) {
     pump();
 }
 
+void pressChord(WORD modifier, WORD key) {
+    INPUT strokes[4]{};
+    const WORD keys[4] = {modifier, key, key, modifier};
+    for (std::size_t i = 0; i < 4; ++i) {
+        strokes[i].type = INPUT_KEYBOARD;
+        strokes[i].ki.wVk = keys[i];
+        strokes[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    ::SendInput(4, strokes, sizeof(INPUT));
+    pump();
+}
+
 void clickAt(HWND window, POINT clientPoint) {
     POINT screen = clientPoint;
     ::ClientToScreen(window, &screen);

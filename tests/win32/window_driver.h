@@ -93,6 +93,8 @@ std::string rowText(HWND list, int row);
 void selectRow(HWND list, int row);  // CB_SETCURSEL, which tells no one
 // The key goes down and up through the system's input queue, to the focus.
 void pressKey(WORD key);
+// The modifier goes down, the key down and up, the modifier up: Shift+Tab.
+void pressChord(WORD modifier, WORD key);
 // The left button goes down and up over the point, through the input queue.
 void clickAt(HWND window, POINT clientPoint);
 std::string className(HWND window);
