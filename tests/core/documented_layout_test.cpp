@@ -190,6 +190,27 @@ TYPED_TEST(DocumentedLayout, TheMinimumLengthIsOnePastTheHighestOffset) {
     EXPECT_EQ(this->memory.file("/saves/short.sav"), shorter);
 }
 
+// The compile-time checks that guard the programs' tables refuse a table
+// with any of the faults they are there to catch.
+template <class Change>
+constexpr savefile::OffsetTable changedBoyTable(Change change) {
+    savefile::OffsetTable table = BoySaveFormat::kOffsets;
+    change(table);
+    return table;
+}
+constexpr bool coversFields(const savefile::OffsetTable& table) {
+    return savefile::fieldsCoverTable(BoySaveFormat::kFields, table);
+}
+static_assert(coversFields(BoySaveFormat::kOffsets) && savefile::offsetsDistinct(BoySaveFormat::kOffsets));
+static_assert(!coversFields(changedBoyTable([](auto& t) { t[0] = 0; })));
+static_assert(!coversFields(changedBoyTable([](auto& t) { t[1] = 0; })));
+static_assert(!coversFields(changedBoyTable([](auto& t) { t[2] = 0; })));
+static_assert(!coversFields(changedBoyTable([](auto& t) { t[3] = 0x3523; })));
+static_assert(!coversFields(changedBoyTable([](auto& t) { t[47] = 0; })));
+static_assert(!coversFields(changedBoyTable([](auto& t) { t[112] = 0x3600; })));
+static_assert(!savefile::offsetsDistinct(changedBoyTable([](auto& t) { t[149] = t[4]; })));
+static_assert(!savefile::offsetsDistinct(changedBoyTable([](auto& t) { t[5] = t[4]; })));
+
 // ---- the cartridge patch ---------------------------------------------------
 
 // A cartridge header made here, from the header's documentation: the fixed

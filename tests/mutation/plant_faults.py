@@ -11,9 +11,10 @@ The same seed plants the same faults in trees whose program code is the same.
 The scratch copy (default build/mutants/) holds a copy of the working tree
 and one build of the fast suites (core, headless, tavo). For each fault: one
 line of one source file is changed, the suites are rebuilt and run, and the
-line is put back. A fault that does not compile counts for nothing; a fault
-that some test fails on is caught; the rest are survivors, printed with the
-changed line. Kept out of the normal test run: it takes minutes.
+line is put back. A fault that a static_assert stops, or that
+some test fails on, is caught; a fault that does not compile otherwise counts
+for nothing; the rest are survivors, printed with the changed line. Kept out
+of the normal test run: it takes minutes.
 
 The kinds of fault, drawn in equal shares:
   number      an integer literal (an offset, a bound, a byte) moved by one
@@ -179,7 +180,10 @@ def prepare(scratch, jobs):
     src = scratch / "src"
     if src.exists():
         shutil.rmtree(src)
-    shutil.copytree(ROOT, src, ignore=shutil.ignore_patterns("build*", ".git", "out"))
+    # Fresh times on every file, so that a build directory kept from an earlier
+    # run rebuilds whatever a fault planted there last.
+    shutil.copytree(ROOT, src, ignore=shutil.ignore_patterns("build*", ".git", "out", "__pycache__"),
+                    copy_function=shutil.copy)
     build = scratch / "build"
     subprocess.run(["cmake", "-S", str(src), "-B", str(build), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Debug",
                     "-DTAVO_QT=OFF", "-DCMAKE_CXX_FLAGS=-O0"], check=True, stdout=subprocess.DEVNULL)
@@ -190,11 +194,23 @@ def prepare(scratch, jobs):
     return src, build
 
 
+def build_fails(build, jobs, targets):
+    """None when the targets build; else whether a static_assert stopped the build."""
+    try:
+        done = subprocess.run(["ninja", "-C", str(build), f"-j{jobs}"] + targets, cwd=build, capture_output=True,
+                              text=True, errors="replace", timeout=900)
+    except subprocess.TimeoutExpired:
+        return False
+    return None if done.returncode == 0 else "static assertion" in done.stdout
+
+
 def verdict(build, jobs):
-    """caught, SURVIVED or invalid (the fault does not compile)."""
+    """caught, SURVIVED or invalid (the fault does not compile for another reason than a
+    static_assert of ours: it is no fault a program could have)."""
     for targets, suite in SUITES:
-        if run(["ninja", "-C", str(build), f"-j{jobs}"] + targets, build, 900) != 0:
-            return "invalid"
+        asserted = build_fails(build, jobs, targets)
+        if asserted is not None:
+            return "caught" if asserted else "invalid"
         if run([str(build / suite)], build, 120) != 0:
             return "caught"
     return "SURVIVED"
@@ -209,6 +225,8 @@ def main():
     parser.add_argument("--source", type=Path, default=HERE,
                         help="the source tree to copy and plant faults in (default: this one)")
     parser.add_argument("--list", action="store_true", help="print the faults that would be planted, and stop")
+    parser.add_argument("--only", type=lambda text: {int(n) for n in text.split(",")}, default=None,
+                        help="plant only these faults of the list, by number (1,5,13)")
     args = parser.parse_args()
     global ROOT
     ROOT = args.source.resolve()
@@ -222,9 +240,10 @@ def main():
     plan = [(kind, picked[kind][i]) for i in range(max(shares.values())) for kind in kinds if i < len(picked[kind])]
     faults = [(kind,) + mutate(kind, site, rng) for kind, site in plan]
     if args.list:
-        for _, _, _, description in faults:
-            print(description)
+        for i, (_, _, _, description) in enumerate(faults, 1):
+            print(f"{i:3} {description}")
         return 0
+    numbered = [(i, fault) for i, fault in enumerate(faults, 1) if args.only is None or i in args.only]
 
     args.scratch.mkdir(parents=True, exist_ok=True)
     src, build = prepare(args.scratch, args.jobs)
@@ -232,7 +251,7 @@ def main():
     caught, survived, invalid = 0, [], 0
     tally = {kind: {"caught": 0, "SURVIVED": 0, "invalid": 0} for kind in kinds}
     started = time.time()
-    for i, (kind, rel, lines, description) in enumerate(faults, 1):
+    for i, (kind, rel, lines, description) in numbered:
         target = src / rel
         original = target.read_text(encoding="utf-8")
         target.write_text("\n".join(lines), encoding="utf-8")
