@@ -5,12 +5,19 @@
 // - a save never changes the length nor any byte outside the table, and the
 //   stored 24-bit checksum moves by exactly the sum of the differences of the
 //   other table bytes;
-// - a second save without a change writes the same bytes.
+// - a second save without a change writes the same bytes;
+// - a save failing at any operation of the file layer, once or from then on,
+//   leaves the file old or new, never between, whenever it says so (only "may
+//   be damaged" promises nothing), and a retry once the fault is gone writes
+//   the whole new state.
 //
 // Input layout, each part read as far as the input reaches (missing bytes
 // count as 0):
 //   byte 0        the edition: even for the boy's save, odd for the girl's
-//   bytes 1 and 2 the file's length, low byte first (0 to 65535, so short
+//   bytes 1 and 2 the operation of the save that fails, low byte first, taken
+//                 modulo 1024 (0: none)
+//   byte 3        bit 0 set: the fault lasts from that operation on
+//   bytes 4 and 5 the file's length, low byte first (0 to 65535, so short
 //                 files come up as often as whole ones)
 //   next bytes    one for each table position with an offset, in table order:
 //                 the file's byte there, when the file is long enough for it
@@ -136,26 +143,71 @@ void applyAssignments(InputReader& input, typename Format::Record& record) {
     }
 }
 
+struct Fault {
+    unsigned at;
+    fileio::testing::Persistence persistence;
+};
+
+Fault readFault(InputReader& input) {
+    const unsigned at = input.littleEndian(2) % 1024;
+    const auto persistence =
+        input.byte() & 1 ? fileio::testing::Persistence::FromThenOn : fileio::testing::Persistence::Once;
+    return {at, persistence};
+}
+
+bool claimsUnchanged(fileio::FileState state) {
+    return state == fileio::FileState::Untouched || state == fileio::FileState::NothingWritten ||
+           state == fileio::FileState::Restored;
+}
+
+// What a save of `values` into `before` gives on a file system that cannot fail.
+template <class Format>
+Bytes savedOnASoundDisk(const std::string& path, const Bytes& before, const typename Format::Record& values) {
+    fileio::testing::MemoryFileSystem sound;
+    sound.file(path) = before;
+    savefile::CSaveImageBase<Format> twin(sound);
+    twin.BuildTable();
+    require(twin.Load(path).ok(), "the twin loads");
+    twin.Values() = values;
+    require(twin.Save().ok(), "a save to an unchanged file succeeds");
+    return sound.file(path);
+}
+
 template <class Format>
 void fuzzEdition(InputReader& input) {
+    const Fault fault = readFault(input);
     fileio::testing::MemoryFileSystem files;
+    fileio::testing::FaultyFileSystem faulty(files);
     files.file(kEarlierPath) = fillerFile(kMinimumSize<Format>);
     const Bytes fuzzed = fuzzedFile<Format>(input);
     files.file(kFuzzedPath) = fuzzed;
 
-    savefile::CSaveImageBase<Format> image(files);
+    savefile::CSaveImageBase<Format> image(faulty);
     image.BuildTable();
     const std::string target = loadOverEarlier(image, files, fuzzed);
     const Bytes before = files.file(target);
 
     applyAssignments<Format>(input, image.Values());
-    require(image.Save().ok(), "a save to an unchanged file succeeds");
-    const Bytes after = files.file(target);
-    requireConsistentChange<Format>(before, after);
-    require((image.Checksum() & 0xFFFFFF) == storedChecksum<Format>(after), "the model's checksum is the stored one");
+    const Bytes fresh = savedOnASoundDisk<Format>(target, before, image.Values());
+    requireConsistentChange<Format>(before, fresh);
+
+    faulty.failAt(fault.at, fileio::FileError::WriteFailed, fault.persistence);
+    const fileio::FileProblem problem = image.Save();
+    faulty.failAt(0);
+    const Bytes& after = files.file(target);
+    if (problem.ok() || problem.state == fileio::FileState::Completed) {
+        require(after == fresh, "a save reported written holds the new state");
+    } else if (claimsUnchanged(problem.state)) {
+        require(after == before, "a save reported as leaving the file unchanged left it unchanged");
+    }
+    if (!problem.ok()) {
+        require(image.Save().ok(), "a retry without the fault succeeds");
+        require(files.file(target) == fresh, "a retry writes the whole new state");
+    }
+    require((image.Checksum() & 0xFFFFFF) == storedChecksum<Format>(fresh), "the model's checksum is the stored one");
 
     require(image.Save().ok(), "a second save succeeds");
-    require(files.file(target) == after, "a second save without a change writes the same bytes");
+    require(files.file(target) == fresh, "a second save without a change writes the same bytes");
 }
 
 }  // namespace
