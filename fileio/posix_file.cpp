@@ -70,15 +70,18 @@ public:
     PosixByteFile(const PosixByteFile&) = delete;
     PosixByteFile& operator=(const PosixByteFile&) = delete;
 
+    // The position is kept here and every transfer names it (pread, pwrite):
+    // one system call per byte instead of two keeps a save's write loop short.
     FileError seek(std::uint64_t offset) override {
         if (offset > static_cast<std::uint64_t>(INT64_MAX)) return FileError::SeekFailed;
-        return ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) == -1 ? FileError::SeekFailed : FileError::None;
+        m_position = static_cast<off_t>(offset);
+        return FileError::None;
     }
 
     FileError readByte(std::uint8_t& out) override {
         for (;;) {
-            const ssize_t n = ::read(m_fd, &out, 1);
-            if (n == 1) return FileError::None;
+            const ssize_t n = ::pread(m_fd, &out, 1, m_position);
+            if (n == 1) return advance();
             if (n == 0) return FileError::UnexpectedEnd;
             if (errno != EINTR) return FileError::ReadFailed;
         }
@@ -88,8 +91,8 @@ public:
     // reason to try again for ever.
     FileError writeByte(std::uint8_t value) override {
         for (;;) {
-            const ssize_t n = ::write(m_fd, &value, 1);
-            if (n == 1) return FileError::None;
+            const ssize_t n = ::pwrite(m_fd, &value, 1, m_position);
+            if (n == 1) return advance();
             if (n == 0) return FileError::WriteFailed;
             if (errno != EINTR) return writeErrorFromErrno(errno);
         }
@@ -144,7 +147,13 @@ public:
     }
 
 private:
+    FileError advance() {
+        ++m_position;
+        return FileError::None;
+    }
+
     int m_fd;
+    off_t m_position = 0;
 };
 
 class PosixFileSystem final : public IFileSystem {
