@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Checks the Debian package as a player gets it:
+#
+#   scripts/linux/deb-test.sh PACKAGE.deb
+#
+# lintian finds no error or warning in it and appstreamcli accepts its
+# metadata; `apt-get install ./PACKAGE.deb` installs it with its dependencies;
+# each installed program starts as a window with its caption on a private Xvfb
+# server and ends on Esc; the installed tavo shows and sets a temporary save
+# and says the package's version; then the package is removed again. Needs
+# root or sudo (for apt-get), lintian, appstream, Xvfb and xdotool.
+set -euo pipefail
+if [[ $# -ne 1 ]]; then
+    echo "usage: $0 PACKAGE.deb" >&2
+    exit 2
+fi
+deb=$(realpath "$1")
+package=$(dpkg-deb -f "$deb" Package)
+version=$(dpkg-deb -f "$deb" Version)
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo="sudo"
+
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+installed=
+cleanup() {
+    if [[ -n $program_pid ]]; then kill "$program_pid" 2>/dev/null || true; fi
+    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+    if [[ -n $installed ]]; then $sudo apt-get remove -y "$package" >/dev/null 2>&1 || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "deb-test: $*" >&2
+    exit 1
+}
+step() { printf '\n== %s\n' "$1"; }
+
+step "lintian"
+lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges' || true
+lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian reports errors or warnings"
+
+step "appstreamcli validate"
+dpkg-deb -x "$deb" "$work/contents"
+metainfo=("$work"/contents/usr/share/metainfo/*.metainfo.xml)
+[[ -e ${metainfo[0]} ]] || fail "no AppStream metainfo in the package"
+appstreamcli validate --no-net "${metainfo[@]}"
+
+step "apt-get install $deb"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install failed"; }
+installed=yes
+[[ $(dpkg-query -W -f='${Version}' "$package") == "$version" ]] || fail "$package $version is not installed"
+
+step "installed programs under Xvfb"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+export DISPLAY=":$(head -n1 "$work/display")"
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# program caption
+for entry in "TavoSaveEditor TavoSaveEditor" "mmTavoSaveEditor mmTavoSaveEditor" "KCheatFile KelFileCheater"; do
+    read -r program caption <<<"$entry"
+    [[ $(command -v "$program") == /usr/bin/$program ]] || fail "$program is not installed in /usr/bin"
+    "/usr/bin/$program" >"$work/$program.log" 2>&1 &
+    program_pid=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) || true
+    [[ -n $window ]] || { cat "$work/$program.log" >&2; fail "no window \"$caption\" from /usr/bin/$program"; }
+    xdotool windowfocus --sync "$window" key Escape
+    for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$program_pid" 2>/dev/null && fail "/usr/bin/$program did not end on Esc"
+    wait "$program_pid" || fail "/usr/bin/$program ended with an error"
+    program_pid=
+    echo "/usr/bin/$program: window \"$caption\""
+done
+
+step "installed tavo on a temporary save"
+[[ $(tavo --version) == "tavo $version" ]] || fail "tavo --version says \"$(tavo --version)\", not \"tavo $version\""
+head -c 16384 /dev/zero | tr '\0' '\1' >"$work/存档.sav"
+tavo set boy "$work/存档.sav" money=123456 toolboxItem[2]=7
+tavo show boy "$work/存档.sav" >"$work/shown.json"
+grep -q '"money": 123456' "$work/shown.json" || fail "tavo show does not show the money tavo set wrote"
+status=0
+tavo show cat "$work/存档.sav" 2>/dev/null || status=$?
+[[ $status -eq 2 ]] || fail "tavo with a wrong edition exits with $status, not 2"
+man -w tavo >/dev/null 2>&1 || [[ -e /usr/share/man/man1/tavo.1.gz ]] || fail "no man page for tavo"
+echo "tavo $version: set, show and a usage error as expected"
+
+step "apt-get remove $package"
+$sudo apt-get remove -y "$package" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get remove failed"; }
+installed=
+[[ ! -e /usr/bin/tavo ]] || fail "/usr/bin/tavo is still there after removal"
+echo "deb-test: $package $version passed"
