@@ -39,8 +39,11 @@ fail() {
 step() { printf '\n== %s\n' "$1"; }
 
 step "lintian"
-lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges' || true
-lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian reports errors or warnings"
+lintian_status=0
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
+grep -v 'running with root privileges' "$work/lintian.log" || true
+[[ $lintian_status -eq 0 ]] || fail "lintian reports errors or warnings"
+echo "lintian: no errors, no warnings"
 
 step "appstreamcli validate"
 dpkg-deb -x "$deb" "$work/contents"
@@ -81,7 +84,7 @@ done
 step "installed tavo on a temporary save"
 [[ $(tavo --version) == "tavo $version" ]] || fail "tavo --version says \"$(tavo --version)\", not \"tavo $version\""
 head -c 16384 /dev/zero | tr '\0' '\1' >"$work/存档.sav"
-tavo set boy "$work/存档.sav" money=123456 toolboxItem[2]=7
+tavo set boy "$work/存档.sav" money=123456 'toolboxItem[2]=7'
 tavo show boy "$work/存档.sav" >"$work/shown.json"
 grep -q '"money": 123456' "$work/shown.json" || fail "tavo show does not show the money tavo set wrote"
 status=0
