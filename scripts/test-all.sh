@@ -6,7 +6,11 @@
 #  3. the save fuzzer for a bounded time (FUZZ_SECONDS, default 60);
 #  4. each Linux program as a real X window under Xvfb, with screenshots;
 #  5. the Windows programs cross-built with mingw-w64, their tests under Wine,
-#     with screenshots.
+#     with screenshots;
+#  6. the release artefacts (scripts/package.sh into build/release/): the
+#     Debian package checked by lintian and appstreamcli, installed, its
+#     programs started and removed again; the Windows zips unpacked and their
+#     programs started under Wine, tavo.exe compared with the Linux tavo.
 # Screenshots land in build/artifacts/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,5 +41,11 @@ scripts/linux/xvfb-smoke.sh build/test "$artifacts/linux"
 
 step "Windows programs under Wine"
 scripts/windows/build-and-test.sh build/windows "$artifacts/windows"
+
+step "release artefacts: the Debian package installed, the Windows zips under Wine"
+JOBS=$jobs scripts/package.sh build/release
+(cd build/release && sha256sum --check --quiet SHA256SUMS)
+scripts/linux/deb-test.sh build/release/*.deb
+scripts/windows/zip-test.sh build/release build/package/linux/tavo/tavo
 
 step "every test passed"

@@ -10,7 +10,8 @@
 # DLLs. Under Wine, on a private Xvfb server in a fresh prefix, each program's
 # window must appear with its caption and close on a click on its close box,
 # and tavo.exe, run on a save in a folder with a Chinese name, must print
-# what LINUX_TAVO prints and write the same bytes.
+# what LINUX_TAVO prints and write the same bytes, and show Chinese right in a
+# console of any code page.
 #
 # The 32-bit zip runs only where 32-bit Wine (wine32:i386) is installed and
 # the kernel runs 32-bit programs; elsewhere it is checked without running,
@@ -181,6 +182,16 @@ check_tavo() {  # tavo.exe arch
     cmp "$folder/农场-linux.sav" "$folder/农场-windows.sav" || fail "tavo.exe ($arch) wrote other bytes than Linux tavo"
     cmp -s "$folder/农场.sav" "$folder/农场-linux.sav" && fail "tavo set changed nothing"
     echo "  tavo set and set --json: the same bytes as Linux tavo's"
+    # In a console (Wine makes one of a pseudo-terminal, here from script(1)),
+    # Chinese shows whatever the console's code page: UTF-8 bytes written as
+    # they are would come out garbled under 936 and 437.
+    local codepage shown
+    for codepage in 936 437 65001; do
+        shown=$(script -qc "wine cmd /c \"chcp $codepage >nul & $(winepath -w "$exe") show cat x\"" /dev/null </dev/null |
+            sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r')
+        [[ $shown == *"存档版本“cat”不对"* ]] || fail "tavo.exe in a console with code page $codepage shows: $shown"
+    done
+    echo "  tavo.exe in a console with code page 936, 437 and 65001: Chinese shown right"
 }
 
 shopt -s nullglob
