@@ -245,9 +245,10 @@ def main():
         return 0
     numbered = [(i, fault) for i, fault in enumerate(faults, 1) if args.only is None or i in args.only]
 
-    args.scratch.mkdir(parents=True, exist_ok=True)
-    src, build = prepare(args.scratch, args.jobs)
-    log = (args.scratch / "results.txt").open("w", encoding="utf-8")
+    scratch = args.scratch.resolve()
+    scratch.mkdir(parents=True, exist_ok=True)
+    src, build = prepare(scratch, args.jobs)
+    log = (scratch / "results.txt").open("w", encoding="utf-8")
     caught, survived, invalid = 0, [], 0
     tally = {kind: {"caught": 0, "SURVIVED": 0, "invalid": 0} for kind in kinds}
     started = time.time()
