@@ -69,8 +69,16 @@ struct BaseUnits {
 };
 inline constexpr BaseUnits kClassicBaseUnits{6, 12};  // the 9-point dialog font the layouts were drawn for
 
-constexpr int pixelsX(int dialogUnits, BaseUnits base) { return dialogUnits * base.x / 4; }
-constexpr int pixelsY(int dialogUnits, BaseUnits base) { return dialogUnits * base.y / 8; }
+// Rounded half away from zero, as the dialog manager maps them (MulDiv): a
+// list 31 units wide is 47 pixels wide with base units of 6, not 46.
+constexpr int scaleRounded(int value, int numerator, int denominator) {
+    const int scaled = value * numerator;
+    return scaled >= 0 ? (scaled + denominator / 2) / denominator : -((-scaled + denominator / 2) / denominator);
+}
+constexpr int pixelsX(int dialogUnits, BaseUnits base) { return scaleRounded(dialogUnits, base.x, 4); }
+constexpr int pixelsY(int dialogUnits, BaseUnits base) { return scaleRounded(dialogUnits, base.y, 8); }
+static_assert(pixelsX(31, kClassicBaseUnits) == 47 && pixelsX(30, kClassicBaseUnits) == 45);
+static_assert(pixelsY(7, BaseUnits{6, 13}) == 11 && pixelsX(-31, kClassicBaseUnits) == -47);
 
 // The width of a one-line text in dialog units in the 9-point dialog font: a
 // Latin character is 4 units wide, a Chinese one (any non-ASCII) 8.

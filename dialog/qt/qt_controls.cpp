@@ -24,6 +24,13 @@ constexpr int kPointSizeFallback = 9;
 // font found on Linux whose 9-point base units are the same 6 × 12.
 const QStringList kFallbackFamilies{QStringLiteral("SimSun"), QStringLiteral("宋体"),
                                     QStringLiteral("WenQuanYi Zen Hei Sharp")};
+// The same typeface with half-width Latin letters and digits.
+const QStringList kDataFallbackFamilies{QStringLiteral("SimSun"), QStringLiteral("宋体"),
+                                        QStringLiteral("WenQuanYi Zen Hei Mono")};
+// The native drop-down list's parts, in pixels at 96 dots per inch.
+constexpr int kListFrame = 2;
+constexpr int kListButtonWidth = 17;
+constexpr int kListTextMargin = 1;
 // A closed drop-down list is one line high whatever the template gives; the
 // template's height is the list's height when open.
 constexpr int kClosedListHeight = 14;  // dialog units
@@ -39,8 +46,9 @@ QWidget* createButton(const ControlTemplate& control, QWidget* parent) {
     return button;
 }
 
-QWidget* createEdit(const ControlTemplate& control, QWidget* parent) {
+QWidget* createEdit(const ControlTemplate& control, QWidget* parent, const QFont& valueFont) {
     auto* edit = new QLineEdit(toQString(control.text), parent);
+    edit->setFont(valueFont);
     if (has(control, style::RightAlign)) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (has(control, style::ReadOnly)) edit->setReadOnly(true);
     if (has(control, style::Digits)) {
@@ -52,8 +60,10 @@ QWidget* createEdit(const ControlTemplate& control, QWidget* parent) {
 
 // The open list drops below the box (see DropDownBelowStyle) and shows as
 // many rows as fit into the template's height below the closed box.
-QWidget* createDropDownList(const ControlTemplate& control, QWidget* parent, BaseUnits units) {
-    auto* list = new QComboBox(parent);
+QWidget* createDropDownList(const ControlTemplate& control, QWidget* parent, BaseUnits units,
+                            const QFont& valueFont) {
+    auto* list = new NativeDropDownList(parent);
+    list->setFont(valueFont);
     list->setEditable(false);
     const int closed = pixelsY(kClosedListHeight, units);
     const int rowHeight = list->fontMetrics().height();
@@ -81,7 +91,7 @@ QWidget* createRule(QWidget* parent) {
     return rule;
 }
 
-QWidget* createWidget(const ControlTemplate& control, QWidget* parent, BaseUnits units,
+QWidget* createWidget(const ControlTemplate& control, QWidget* parent, BaseUnits units, const QFont& valueFont,
                       std::function<void()> onTabPress) {
     switch (control.kind) {
         case ControlKind::PushButton:
@@ -90,9 +100,9 @@ QWidget* createWidget(const ControlTemplate& control, QWidget* parent, BaseUnits
         case ControlKind::CheckBox:
             return new QCheckBox(toQString(control.text), parent);
         case ControlKind::Edit:
-            return createEdit(control, parent);
+            return createEdit(control, parent, valueFont);
         case ControlKind::DropDownList:
-            return createDropDownList(control, parent, units);
+            return createDropDownList(control, parent, units, valueFont);
         case ControlKind::Static:
             return createStatic(control, parent);
         case ControlKind::GroupBox:
@@ -134,9 +144,11 @@ QRect geometryOf(const ControlTemplate& control, const QWidget& widget, BaseUnit
 
 QString toQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
-QFont dialogFont(const DialogTemplate& dialog) {
+namespace {
+
+QFont fontWithFallbacks(const DialogTemplate& dialog, const QStringList& fallbacks) {
     QStringList families{toQString(dialog.font)};
-    for (const QString& family : kFallbackFamilies) {
+    for (const QString& family : fallbacks) {
         if (!families.contains(family)) families << family;
     }
     QFont font;
@@ -144,6 +156,12 @@ QFont dialogFont(const DialogTemplate& dialog) {
     font.setPointSize(dialog.pointSize > 0 ? dialog.pointSize : kPointSizeFallback);
     return font;
 }
+
+}  // namespace
+
+QFont dialogFont(const DialogTemplate& dialog) { return fontWithFallbacks(dialog, kFallbackFamilies); }
+
+QFont dataFont(const DialogTemplate& dialog) { return fontWithFallbacks(dialog, kDataFallbackFamilies); }
 
 BaseUnits baseUnitsOf(const QFont& font) {
     const QFontMetrics metrics(font);
@@ -168,6 +186,46 @@ int DropDownBelowStyle::styleHint(StyleHint hint, const QStyleOption* option, co
 void DropDownBelowStyle::install() {
     if (dynamic_cast<const DropDownBelowStyle*>(QApplication::style()) != nullptr) return;
     QApplication::setStyle(new DropDownBelowStyle(QApplication::style()->name()));
+}
+
+NativeDropDownList::NativeDropDownList(QWidget* parent) : QComboBox(parent) {}
+
+int NativeDropDownList::scaled(int pixelsAt96Dpi) const { return std::max(1, pixelsAt96Dpi * logicalDpiX() / 96); }
+
+QRect NativeDropDownList::buttonArea() const {
+    const int frame = scaled(kListFrame);
+    const QRect inside = rect().adjusted(frame, frame, -frame, -frame);
+    return {inside.right() + 1 - scaled(kListButtonWidth), inside.top(), scaled(kListButtonWidth), inside.height()};
+}
+
+QRect NativeDropDownList::textArea() const {
+    const int frame = scaled(kListFrame);
+    const int margin = scaled(kListTextMargin);
+    return rect().adjusted(frame + margin, frame + margin, -(frame + margin + scaled(kListButtonWidth)),
+                           -(frame + margin));
+}
+
+void NativeDropDownList::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    qDrawWinPanel(&painter, rect(), colours, true, &colours.brush(QPalette::Base));
+
+    const QRect button = buttonArea();
+    qDrawWinButton(&painter, button, colours, false, &colours.brush(QPalette::Button));
+    QStyleOption arrow;
+    arrow.initFrom(this);
+    arrow.rect = button.adjusted(scaled(3), scaled(3), -scaled(3), -scaled(3));
+    style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &painter, this);
+
+    const QRect text = textArea();
+    QPalette::ColorRole ink = QPalette::Text;
+    if (hasFocus()) {
+        painter.fillRect(text, colours.brush(QPalette::Highlight));
+        ink = QPalette::HighlightedText;
+    }
+    painter.setClipRect(text);
+    painter.setPen(colours.color(isEnabled() ? QPalette::Active : QPalette::Disabled, ink));
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, currentText());
 }
 
 ModalFrame::ModalFrame(Keys keys) : m_keys(std::move(keys)) {}
@@ -288,9 +346,9 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
     return found->second.digitsOnly && refusedByDigitsOnly(key);
 }
 
-QWidget* createControl(const ControlTemplate& control, QWidget* parent, BaseUnits units,
+QWidget* createControl(const ControlTemplate& control, QWidget* parent, BaseUnits units, const QFont& valueFont,
                        std::function<void()> onTabPress) {
-    QWidget* widget = createWidget(control, parent, units, std::move(onTabPress));
+    QWidget* widget = createWidget(control, parent, units, valueFont, std::move(onTabPress));
     widget->setGeometry(geometryOf(control, *widget, units));
     widget->setEnabled(!has(control, style::Disabled));
     if (takesFocus(control.kind) && !has(control, style::TabStop)) {

@@ -3,6 +3,7 @@
 // the backend needs: the modal frame that hands its keys and close box to
 // the layer, the tab control, and the key router of a window's controls.
 
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QProxyStyle>
@@ -26,6 +27,12 @@ QString toQString(std::string_view utf8);
 // and then "WenQuanYi Zen Hei Sharp", whose 9-point base units are 6 × 12.
 QFont dialogFont(const DialogTemplate& dialog);
 
+// The font of the boxes and lists that show the player's values: the
+// template's, else a fallback whose Latin letters and digits are half as wide
+// as a Chinese character, as they are in the 9-point dialog font, so that
+// every number and row is as wide as the templates' sizes were made for.
+QFont dataFont(const DialogTemplate& dialog);
+
 // Base units as the dialog manager computes them: the average width of the 52
 // Latin letters, rounded, and the font's height.
 BaseUnits baseUnitsOf(const QFont& font);
@@ -45,6 +52,26 @@ public:
 
     // Wraps the application's style, once.
     static void install();
+};
+
+// A drop-down list drawn with the parts and sizes of the native control the
+// templates were laid out for: a 2-pixel sunken frame, a drop button as wide
+// as a vertical scroll bar (17 pixels at 96 dots per inch), and the selected
+// row in the rest, one pixel inside it. Qt's styles draw a wider button and
+// wider margins, which cut rows that fit in the native list.
+class NativeDropDownList final : public QComboBox {
+public:
+    explicit NativeDropDownList(QWidget* parent);
+
+    // Where the selected row's text is drawn, and cut off.
+    QRect textArea() const;
+    QRect buttonArea() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int scaled(int pixelsAt96Dpi) const;
 };
 
 // A top-level window that never closes by itself: Enter, Esc and the close box
@@ -133,8 +160,9 @@ private:
 };
 
 // A control's widget at its place, with its text, styles and accessible name;
-// a tab control reports left presses on its tabs through `onTabPress`.
-QWidget* createControl(const ControlTemplate& control, QWidget* parent, BaseUnits units,
+// boxes and lists show their values in `valueFont` (see dataFont); a tab
+// control reports left presses on its tabs through `onTabPress`.
+QWidget* createControl(const ControlTemplate& control, QWidget* parent, BaseUnits units, const QFont& valueFont,
                        std::function<void()> onTabPress);
 
 // A static text's new text; a one-line label grows to it.

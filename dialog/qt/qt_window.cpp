@@ -74,8 +74,10 @@ void QtWindow::realiseControls() {
     std::vector<QWidget*> focusable;
     std::vector<QWidget*> frames;
     QLabel* labelBefore = nullptr;
+    const QFont valueFont = dataFont(m_dialog.Template());
     for (const ControlTemplate& c : m_dialog.Template().controls) {
-        QWidget* widget = createControl(c, m_widget, m_units, [this, id = c.id] { m_dialog.mouseDown(id); });
+        QWidget* widget =
+            createControl(c, m_widget, m_units, valueFont, [this, id = c.id] { m_dialog.mouseDown(id); });
         m_inTemplateOrder.push_back(widget);
         if (c.kind == ControlKind::GroupBox) frames.push_back(widget);
         if (labelBefore != nullptr && (c.kind == ControlKind::Edit || c.kind == ControlKind::DropDownList)) {

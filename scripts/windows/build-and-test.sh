@@ -9,7 +9,7 @@
 # directory. JOBS sets the build's parallelism (default 2).
 #
 # Debian packages: cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools
-# googletest wine wine64 fonts-wine xvfb xdotool imagemagick fonts-arphic-uming
+# googletest wine wine64 fonts-wine xvfb xdotool imagemagick fonts-wqy-zenhei
 # locales
 set -euo pipefail
 
@@ -48,6 +48,11 @@ for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$work/display")
 
 step "Wine prefix"
+# The dialogs' font 宋体 and the system dialogs' "MS Shell Dlg" fonts are
+# shown with one CJK font, which must have every character of the programs'
+# texts. Its half-width Latin letters and digits are as wide as 宋体's.
+cjk_font="WenQuanYi Zen Hei Mono"
+"$root/scripts/windows/font-coverage.sh" "$cjk_font"
 # Chinese file names need a Chinese locale for Wine's file names to be right.
 if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf-\?8'; then
     mkdir -p "$work/locale"
@@ -63,23 +68,25 @@ export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="m
 mkdir -p "$WINEPREFIX"
 wineserver -p
 wineboot -i >/dev/null 2>&1
-# 宋体 (the dialogs' font) is shown with AR PL UMing; windows without a window
-# manager get Wine's own frame and hide at once; a crash ends the program
-# instead of waiting in a dialog. The file is UTF-16 because of the Chinese name.
+# The fonts as above; windows without a window manager get Wine's own frame
+# and hide at once; a crash ends the program instead of waiting in a dialog.
+# The file is UTF-16 because of the Chinese name.
 {
     printf '\xff\xfe'
-    iconv -f UTF-8 -t UTF-16LE <<'EOF'
+    iconv -f UTF-8 -t UTF-16LE <<EOF
 Windows Registry Editor Version 5.00
 
-[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
-"宋体"="AR PL UMing CN"
-"SimSun"="AR PL UMing CN"
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]
+"宋体"="$cjk_font"
+"SimSun"="$cjk_font"
+"MS Shell Dlg"="$cjk_font"
+"MS Shell Dlg 2"="$cjk_font"
 
-[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
 "Decorated"="N"
 "Managed"="N"
 
-[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
 "ShowCrashDialog"=dword:00000000
 EOF
 } >"$work/settings.reg"

@@ -12,6 +12,8 @@
 #include "boyeditor/resource.h"
 #include "boyeditor/save_editor_dlg.h"
 #include "choicelists/choicelists.h"
+#include "cut_rows.h"
+#include "dialog/qt/qt_controls.h"
 #include "girleditor/girl_editor_dlg.h"
 #include "qt_player.h"
 #include "rompatch/rom_patch_dlg.h"
@@ -83,6 +85,45 @@ TEST(QtControls, EveryControlSitsAtItsDialogUnitPlaceInTheDialogFont) {
             } else {
                 EXPECT_EQ(g, expected);
             }
+        }
+    });
+}
+
+// Every row of every list fits the closed box's text area, in the font the
+// list draws it with; only the rows too wide even for the native list (see
+// cut_rows.h) are cut, here as there. The number boxes show the widest
+// number of their ranges whole.
+TEST(QtControls, EveryRowAndNumberFitsItsClosedBoxAsInTheNativeControls) {
+    forEveryWindow([](QtWindow& window) {
+        const dlg::DialogTemplate& dialog = window.dialog().Template();
+        for (const ControlTemplate& c : dialog.controls) {
+            if (c.kind != ControlKind::DropDownList) continue;
+            auto* list = dynamic_cast<dlg::qt::NativeDropDownList*>(window.control(c.id));
+            ASSERT_NE(list, nullptr) << c.id;
+            const QFontMetrics metrics(list->font());
+            const int room = list->textArea().width();
+            for (int r = 0; r < list->count(); ++r) {
+                const QString row = list->itemText(r);
+                const bool fits = metrics.horizontalAdvance(row) <= room;
+                EXPECT_EQ(fits, !cutrows::isKnownCut(dialog, c.id, row.toStdString()))
+                    << "list " << c.id << " row " << r << " \"" << row.toStdString() << "\": "
+                    << metrics.horizontalAdvance(row) << " pixels in " << room;
+            }
+        }
+        for (const cutrows::NumberBox& box : cutrows::kNumberBoxes) {
+            if (box.dialog != &dialog) continue;
+            auto* edit = qobject_cast<QLineEdit*>(window.control(box.controlId));
+            ASSERT_NE(edit, nullptr) << box.controlId;
+            // The line's room, as QLineEdit lays it out: the style's contents
+            // rectangle less the text margins and its own 2 pixels each side.
+            QStyleOptionFrame frame;
+            frame.initFrom(edit);
+            frame.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit);
+            const QMargins margins = edit->textMargins();
+            const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &frame, edit).width() -
+                             margins.left() - margins.right() - 2 * 2;
+            EXPECT_LE(QFontMetrics(edit->font()).horizontalAdvance(qs(box.widest)), room)
+                << "box " << box.controlId << " \"" << box.widest << "\"";
         }
     });
 }
