@@ -118,6 +118,16 @@ for page in 2 3 4; do
     fi
     previous=$out_dir/TavoSaveEditor-page$page.png
 done
+# The keyboard alone: back to the first tab, the arrow key to the items page,
+# Tab into its first list, F4 opens it.
+click_in_window "$id" 36 21
+for key in Right Tab F4; do press_key "$id" "$key"; sleep 0.3; done
+screenshot_window "$id" "$out_dir/TavoSaveEditor-list.png"
+if compare -metric AE "$out_dir/TavoSaveEditor-page2.png" "$out_dir/TavoSaveEditor-list.png" null: 2>/dev/null; then
+    fail "Tab and F4 did not open TavoSaveEditor's first list on the items page"
+fi
+press_key "$id" Escape  # closes the list
+sleep 0.3
 press_key "$id" Escape
 wait_for_exit TavoSaveEditor
 

@@ -138,6 +138,17 @@ photograph() {  # program, caption, [x,y of each further tab...]
         shoot "$window" "$shots/$program-page$page.png"
         page=$((page + 1))
     done
+    if [[ $program == TavoSaveEditor ]]; then
+        # The keyboard alone, from the last tab pressed: the arrow keys to
+        # the items page, Tab into its first list, F4 opens it.
+        for key in Left Left Tab F4; do
+            xdotool key "$key"
+            sleep 0.3
+        done
+        shoot "$window" "$shots/$program-list.png"
+        xdotool key Escape
+        sleep 0.3
+    fi
     eval "$(xdotool getwindowgeometry --shell "$window")"
     xdotool mousemove --window "$window" $((WIDTH - 14)) 11 click 1
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

@@ -77,10 +77,13 @@ TEST_F(ListFit, EveryRowAndNumberFitsItsClosedBoxButTheKnownCutRows) {
         }
         for (const cutrows::NumberBox& box : cutrows::kNumberBoxes) {
             if (box.dialog != &dialog) continue;
+            // The edit's client area less its margins on both sides.
             const HWND edit = control(window, box.controlId);
-            RECT formatting{};
-            ::SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&formatting));
-            EXPECT_LE(textWidth(edit, std::string(box.widest)), formatting.right - formatting.left)
+            RECT client{};
+            ::GetClientRect(edit, &client);
+            const auto margins = static_cast<DWORD>(::SendMessageW(edit, EM_GETMARGINS, 0, 0));
+            const int room = client.right - LOWORD(margins) - HIWORD(margins);
+            EXPECT_LE(textWidth(edit, std::string(box.widest)), room)
                 << "box " << box.controlId << " \"" << box.widest << "\"";
         }
     });
