@@ -9,7 +9,7 @@
 # directory. JOBS sets the build's parallelism (default 2).
 #
 # Debian packages: cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools
-# googletest wine wine64 fonts-wine xvfb xdotool imagemagick fonts-wqy-zenhei
+# googletest wine wine64 fonts-wine xvfb xdotool imagemagick fonts-noto-cjk
 # locales
 set -euo pipefail
 
@@ -50,8 +50,10 @@ export DISPLAY=:$(head -n1 "$work/display")
 step "Wine prefix"
 # The dialogs' font 宋体 and the system dialogs' "MS Shell Dlg" fonts are
 # shown with one CJK font, which must have every character of the programs'
-# texts. Its half-width Latin letters and digits are as wide as 宋体's.
-cjk_font="WenQuanYi Zen Hei Mono"
+# texts. Its half-width Latin letters and digits are as wide as 宋体's. Its
+# outlines are drawn smoothed: WenQuanYi Zen Hei, whose table of sizes asks
+# for no smoothing at 12 pixels, lost strokes there ("中" looked like "十").
+cjk_font="Noto Sans Mono CJK SC"
 "$root/scripts/windows/font-coverage.sh" "$cjk_font"
 # Chinese file names need a Chinese locale for Wine's file names to be right.
 if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf-\?8'; then
@@ -81,6 +83,10 @@ Windows Registry Editor Version 5.00
 "SimSun"="$cjk_font"
 "MS Shell Dlg"="$cjk_font"
 "MS Shell Dlg 2"="$cjk_font"
+
+[HKEY_CURRENT_USER\\Control Panel\\Desktop]
+"FontSmoothing"="2"
+"FontSmoothingType"=dword:00000001
 
 [HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
 "Decorated"="N"
