@@ -35,7 +35,8 @@ code_points() {
 }
 
 # fontconfig's charset is a list of hex code points and ranges ("20-7e 3000").
-points=$(literals | tr -d '\n' | code_points)
+texts=$(literals)
+points=$(tr -d '\n' <<<"$texts" | code_points)
 missing=$(awk -v charset="$(fc-query -i "$index" -f '%{charset}' "$file")" '
     function number(hex,    i, n) {
         n = 0
@@ -64,6 +65,6 @@ fi
 echo "font-coverage: \"$family\" lacks these characters of the programs' texts:" >&2
 for cp in $missing; do
     char=$(printf "\\U$cp")
-    printf '  U+%s %s in "%s"\n' "${cp#0000}" "$char" "$(literals | grep -F -m1 "$char")" >&2
+    printf '  U+%s %s in "%s"\n' "${cp#0000}" "$char" "$(grep -F -m1 "$char" <<<"$texts")" >&2
 done
 exit 1
