@@ -219,10 +219,14 @@ TEST_F(BoyBinding, EveryRelationListShowsAndStoresItsOwnLevel) {
         {1026, boy::bacheloretteAffection, 5, false},
     };
     // A value inside each level, and the value each level is saved as.
-    constexpr std::uint32_t kByteIn[] = {0x10, 0x60, 0xB0, 0xFF};
-    constexpr std::uint32_t kWordIn[] = {0x1000, 0x6000, 0xB000, 0xFFFF};
-    constexpr std::uint32_t kByteSaved[] = {40, 130, 210, 255};
-    constexpr std::uint32_t kWordSaved[] = {10000, 30000, 50000, 65535};
+    // Indexed one array at a time: GCC 12 with AddressSanitizer at -O0
+    // misreads a local constexpr array chosen by ?: before the subscript.
+    static constexpr std::uint32_t kByteIn[] = {0x10, 0x60, 0xB0, 0xFF};
+    static constexpr std::uint32_t kWordIn[] = {0x1000, 0x6000, 0xB000, 0xFFFF};
+    static constexpr std::uint32_t kByteSaved[] = {40, 130, 210, 255};
+    static constexpr std::uint32_t kWordSaved[] = {10000, 30000, 50000, 65535};
+    const auto inLevel = [](bool word, int level) { return word ? kWordIn[level] : kByteIn[level]; };
+    const auto savedAs = [](bool word, int level) { return word ? kWordSaved[level] : kByteSaved[level]; };
 
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -233,7 +237,7 @@ TEST_F(BoyBinding, EveryRelationListShowsAndStoresItsOwnLevel) {
         documented::put<documented::Boy>(save, boy::rucksackSize, 0, 4);
         for (std::size_t i = 0; i < std::size(levels); ++i) {
             const auto& l = levels[i];
-            documented::put<documented::Boy>(save, l.field, l.element, (l.word ? kWordIn : kByteIn)[levelOf(i)]);
+            documented::put<documented::Boy>(save, l.field, l.element, inLevel(l.word, levelOf(i)));
         }
         for (std::size_t k = 0; k < 6; ++k) {
             documented::put<documented::Boy>(save, boy::bacheloretteMarried, k, marriedOf(k) ? 0xFF : 0x5A);
@@ -254,7 +258,7 @@ TEST_F(BoyBinding, EveryRelationListShowsAndStoresItsOwnLevel) {
         for (std::size_t i = 0; i < std::size(levels); ++i) {
             const auto& l = levels[i];
             EXPECT_EQ(documented::valueIn<documented::Boy>(fs.file(kSave), l.field, l.element),
-                      (l.word ? kWordSaved : kByteSaved)[(levelOf(i) + 1) % 4])
+                      savedAs(l.word, (levelOf(i) + 1) % 4))
                 << l.field.name << '[' << l.element << ']';
         }
         for (std::size_t k = 0; k < 6; ++k) {
