@@ -36,17 +36,26 @@ void CPageTabCtrl::CreatePages() {
     LayoutPages();
 }
 
-// Every page fills the tab control's client area below tab 0: from tab 0's
-// left edge, one pixel below it, 2 pixels narrower and 3 shorter.
+// Page 0 is shown, the others hidden, all of them placed below the tabs.
 void CPageTabCtrl::LayoutPages() {
-    const dlg::Rect client = GetClientRect();
-    const dlg::Rect tab = GetItemRect(0);
-    const dlg::Rect page{tab.left, tab.bottom + 1, client.right - 2, client.bottom - 2};
+    placePages();
     for (int i = 0; i < m_pageCount; ++i) {
-        m_pages[i]->SetWindowPos(page);
         m_pages[i]->ShowWindow(i == 0 ? dlg::Visibility::Shown : dlg::Visibility::Hidden);
     }
 }
+
+// Every page fills the tab control's client area below tab 0: from tab 0's
+// left edge, one pixel below it, 2 pixels narrower and 3 shorter.
+void CPageTabCtrl::placePages() {
+    const dlg::Rect client = GetClientRect();
+    const dlg::Rect tab = GetItemRect(0);
+    const dlg::Rect page{tab.left, tab.bottom + 1, client.right - 2, client.bottom - 2};
+    for (int i = 0; i < m_pageCount; ++i) m_pages[i]->SetWindowPos(page);
+}
+
+// On a display of another scale the tabs and the client area have new sizes:
+// the pages follow them, and the page shown stays shown.
+void CPageTabCtrl::OnSize() { placePages(); }
 
 void CPageTabCtrl::OnLButtonDown() { showFocusedTabsPage(); }
 

@@ -22,6 +22,7 @@ public:
     void LayoutPages();
     void OnLButtonDown() override;
     void OnSelChange() override;
+    void OnSize() override;
     // Shows page `index` and selects its tab.
     void ShowPage(int index);
 
@@ -29,6 +30,7 @@ public:
     int CurrentPage() const { return m_currentPage; }
 
 private:
+    void placePages();
     void showFocusedTabsPage();
     void switchTo(int index);
 

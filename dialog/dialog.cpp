@@ -142,6 +142,10 @@ void CDialog::tabChanged(int controlId) {
     if (bound != m_bound.end()) bound->second->OnSelChange();
 }
 
+void CDialog::controlsResized() {
+    for (const auto& [id, control] : m_bound) control->OnSize();
+}
+
 void CTabCtrl::Bind(CDialog& owner, int id) {
     m_owner = &owner;
     m_id = id;

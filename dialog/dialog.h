@@ -82,6 +82,9 @@ public:
     void closeBox() { command(IDCANCEL); }
     void mouseDown(int controlId);
     void tabChanged(int controlId);  // the selected tab moved, by mouse or keyboard
+    // The controls have new sizes in pixels (the window moved to a display
+    // of another scale): bound controls place what they hold anew.
+    void controlsResized();
 
     // Used by CTabCtrl when data exchange binds it.
     void bindControl(int id, CTabCtrl& control) { m_bound[id] = &control; }
@@ -129,6 +132,8 @@ public:
     virtual void OnLButtonDown() {}
     // After the selected tab changed, by the mouse or by the keyboard.
     virtual void OnSelChange() {}
+    // After the control got a new size in pixels.
+    virtual void OnSize() {}
 
 private:
     CDialog* m_owner = nullptr;

@@ -6,7 +6,7 @@
 #  3. the save fuzzer for a bounded time (FUZZ_SECONDS, default 60);
 #  4. each Linux program as a real X window under Xvfb, with screenshots;
 #  5. the Windows programs cross-built with mingw-w64, their tests under Wine,
-#     with screenshots;
+#     the dialog tests again at 144 and 192 DPI, with screenshots;
 #  6. the release artefacts (scripts/package.sh into build/release/): the
 #     Debian package checked by lintian and appstreamcli, installed, its
 #     programs started and removed again; the Windows zips unpacked and their

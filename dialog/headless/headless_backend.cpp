@@ -214,6 +214,11 @@ int HeadlessWindow::focusedTab(int id) const { return control(id).focusedTab; }
 void HeadlessWindow::selectTab(int id, int index) { mutableControl(id).focusedTab = index; }
 void HeadlessWindow::show(Visibility visibility) { m_visible = visibility == Visibility::Shown; }
 void HeadlessWindow::place(const Rect& pixels) { m_placement = pixels; }
+
+void HeadlessWindow::resize(int id, const Rect& pixels) {
+    mutableControl(id).pixels = pixels;
+    m_dialog.controlsResized();
+}
 void HeadlessWindow::setIcon(int iconId) { m_icon = iconId; }
 void HeadlessWindow::end(int result) { m_result = result; }
 

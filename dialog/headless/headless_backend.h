@@ -77,6 +77,10 @@ public:
     void pressEscape();
     void pressCloseBox();
 
+    // What the window system does: a control gets a new size in pixels, as
+    // when the window moves to a display of another scale.
+    void resize(int id, const Rect& pixels);
+
     // IWindow
     void setText(int id, const std::string& text) override;
     std::string text(int id) const override;

@@ -85,10 +85,38 @@ void moveFocus(HWND dialog, bool backwards) {
 
 bool isKeyDown(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
 
-HICON loadIcon(HINSTANCE instance, int iconId, int widthMetric, int heightMetric) {
-    return static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON,
-                                           ::GetSystemMetrics(widthMetric), ::GetSystemMetrics(heightMetric), LR_SHARED));
+// The icon's image nearest the size, made for it: not shared, since a shared
+// icon keeps the size it was first loaded at.
+HICON loadIcon(HINSTANCE instance, int iconId, int size) {
+    return static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
+
+int heightOf(HWND window) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    return r.bottom - r.top;
+}
+
+int tabHeightOf(HWND tabControl) {
+    RECT r{};
+    ::SendMessageW(tabControl, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+    return r.bottom - r.top;
+}
+
+void setFont(HWND window, HFONT font) { ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE); }
+
+// A font made for 96 DPI, deleted at the end of the scope.
+class FontAt96 {
+public:
+    explicit FontAt96(const DialogTemplate& dialogTemplate) : m_font(createTemplateFont(dialogTemplate, kDefaultDpi)) {}
+    ~FontAt96() { ::DeleteObject(m_font); }
+    FontAt96(const FontAt96&) = delete;
+    FontAt96& operator=(const FontAt96&) = delete;
+    HFONT get() const { return m_font; }
+
+private:
+    HFONT m_font;
+};
 
 }  // namespace
 
@@ -180,23 +208,173 @@ void Win32Window::place(const Rect& pixels) {
 }
 
 void Win32Window::setIcon(int iconId) {
+    m_iconId = iconId;
+    loadIcons();
+}
+
+// The icons at the sizes of the window's DPI; the ones they replace are freed.
+void Win32Window::loadIcons() {
+    if (m_iconId == 0) return;
     const HINSTANCE instance = m_backend.instance();
-    const HICON large = loadIcon(instance, iconId, SM_CXICON, SM_CYICON);
-    const HICON small = loadIcon(instance, iconId, SM_CXSMICON, SM_CYSMICON);
+    const HICON large = loadIcon(instance, m_iconId, systemMetricAt(SM_CXICON, m_dpi));
+    const HICON small = loadIcon(instance, m_iconId, systemMetricAt(SM_CXSMICON, m_dpi));
     ::SendMessageW(m_handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
     ::SendMessageW(m_handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    if (m_largeIcon != nullptr) ::DestroyIcon(m_largeIcon);
+    if (m_smallIcon != nullptr) ::DestroyIcon(m_smallIcon);
+    m_largeIcon = large;
+    m_smallIcon = small;
 }
 
 void Win32Window::end(int result) { ::EndDialog(m_handle, result); }
 
+Win32Window::~Win32Window() {
+    if (m_font != nullptr) ::DeleteObject(m_font);
+    if (m_largeIcon != nullptr) ::DestroyIcon(m_largeIcon);
+    if (m_smallIcon != nullptr) ::DestroyIcon(m_smallIcon);
+}
+
 BOOL Win32Window::initialise(HWND handle) {
     m_handle = handle;
+    keepSystemFromScaling(handle);
+    recordControls();
+    m_baseUnitsAt96 = baseUnitsOf(FontAt96(m_dialog.Template()).get());
+    m_dpi = dpiOf(handle);
+    layOutControls();
+    if (m_dialog.Template().kind != DialogKind::Child) sizeToTemplate();
     subclassTabControls();
-    fitDropDownHeights();
     m_dialog.attach(this);
     m_focusPlaced = false;
     m_dialog.initialise();
     return m_focusPlaced ? FALSE : TRUE;
+}
+
+// The dialog manager has just made the template's controls, in its order.
+void Win32Window::recordControls() {
+    m_controls.clear();
+    for (HWND child = ::GetWindow(m_handle, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        m_controls.push_back(child);
+    }
+    if (m_controls.size() != m_dialog.Template().controls.size()) throw std::logic_error("the dialog lacks controls");
+}
+
+HFONT Win32Window::font() const {
+    return m_font != nullptr ? m_font : reinterpret_cast<HFONT>(::SendMessageW(m_handle, WM_GETFONT, 0, 0));
+}
+
+// Each control at its place at 96 DPI, scaled; the parts that the controls
+// size from their font are made to scale too.
+void Win32Window::layOutControls() {
+    const DialogScale pixels = scale();
+    const auto& controls = m_dialog.Template().controls;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Rect r = pixels.rectOf(controls[i]);
+        ::SetWindowPos(m_controls[i], nullptr, r.left, r.top, r.width(), r.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    const FontAt96 at96(m_dialog.Template());
+    fitDropDownLists(at96.get());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].kind == ControlKind::TabControl) fitTabs(m_controls[i], at96.get());
+    }
+}
+
+// A drop-down list's closed box is as high as its font's line and borders
+// of its own: it is given the height it has at 96 DPI, scaled.
+//
+// With common controls 6 a drop-down list opens to CB_SETMINVISIBLE rows (30
+// unless told), whatever height its window was made with. The template's
+// height is the closed box and the opened rows together: the list opens to
+// as many rows as fit below the closed box, inside the list's border, counted
+// at 96 DPI so that every display shows the same rows; their height in
+// pixels follows the font.
+void Win32Window::fitDropDownLists(HFONT at96) {
+    const DialogScale at96Pixels(m_baseUnitsAt96, kDefaultDpi);
+    const auto& controls = m_dialog.Template().controls;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].kind != ControlKind::DropDownList) continue;
+        const HWND list = m_controls[i];
+        setFont(list, at96);
+        const int closedAt96 = heightOf(list);
+        const auto rowHeightAt96 = static_cast<int>(::SendMessageW(list, CB_GETITEMHEIGHT, 0, 0));
+        const int below = at96Pixels.y(controls[i].cy) - closedAt96 - 2 * systemMetricAt(SM_CYBORDER, kDefaultDpi);
+        const int rows = rowHeightAt96 > 0 ? std::max(1, below / rowHeightAt96) : 1;
+        setFont(list, font());
+        const int wanted = scale().pixels(closedAt96);
+        // The field height a list reports and the one it is given differ by a
+        // margin on some systems: a second step takes up what the first left.
+        int field = static_cast<int>(::SendMessageW(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+        for (int step = 0; step < 2 && heightOf(list) != wanted; ++step) {
+            field += wanted - heightOf(list);
+            ::SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+        }
+        ::SendMessageW(list, CB_SETMINVISIBLE, static_cast<WPARAM>(rows), 0);
+    }
+}
+
+// The tabs are as high as their font's line and margins of their own; they
+// are given the height they have at 96 DPI, scaled, measured on a hidden
+// tab control of the same kind (the real one may have no tab yet).
+void Win32Window::fitTabs(HWND tabControl, HFONT at96) {
+    const HWND probe = ::CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD, 0, 0, 200, 100, m_handle, nullptr,
+                                        m_backend.instance(), nullptr);
+    if (probe == nullptr) return;
+    wchar_t title[] = L"标签";
+    TCITEMW tab{};
+    tab.mask = TCIF_TEXT;
+    tab.pszText = title;
+    ::SendMessageW(probe, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&tab));
+    setFont(probe, at96);
+    const int wanted = scale().pixels(tabHeightOf(probe));
+    // The height a tab control is given and the height of its tabs' rectangles
+    // may differ by a margin: find it on the probe.
+    ::SendMessageW(probe, TCM_SETITEMSIZE, 0, MAKELPARAM(0, wanted));
+    const int margin = tabHeightOf(probe) - wanted;
+    ::DestroyWindow(probe);
+    ::SendMessageW(tabControl, TCM_SETITEMSIZE, 0, MAKELPARAM(0, wanted - margin));
+}
+
+// The window's client area as the template's size at the DPI, around the
+// same centre (the dialog manager centred it at the size it chose).
+void Win32Window::sizeToTemplate() {
+    const DialogScale pixels = scale();
+    RECT frame{0, 0, pixels.x(m_dialog.Template().cx), pixels.y(m_dialog.Template().cy)};
+    ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongW(m_handle, GWL_STYLE)), FALSE,
+                         static_cast<DWORD>(::GetWindowLongW(m_handle, GWL_EXSTYLE)));
+    RECT now{};
+    ::GetWindowRect(m_handle, &now);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    if (width == now.right - now.left && height == now.bottom - now.top) return;
+    ::SetWindowPos(m_handle, nullptr, (now.left + now.right - width) / 2, (now.top + now.bottom - height) / 2, width,
+                   height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The controls get the font made for the DPI and their places at it.
+void Win32Window::useDpi(UINT dpi) {
+    m_dpi = dpi;
+    const HFONT made = createTemplateFont(m_dialog.Template(), dpi);
+    for (HWND control : m_controls) setFont(control, made);
+    if (m_font != nullptr) ::DeleteObject(m_font);
+    m_font = made;
+    layOutControls();
+    loadIcons();
+}
+
+// The window moved to a display of another DPI: it and its pages are laid
+// out for it, the window takes the place Windows suggests, and the dialogs
+// place what their controls hold anew.
+void Win32Window::changeDpi(UINT dpi, const RECT& suggested) {
+    std::vector<Win32Window*> affected{this};
+    for (const auto& window : m_backend.m_windows) {
+        if (window.get() != this && window->m_handle != nullptr && ::GetAncestor(window->m_handle, GA_ROOT) == m_handle) {
+            affected.push_back(window.get());
+        }
+    }
+    for (Win32Window* window : affected) window->useDpi(dpi);
+    ::SetWindowPos(m_handle, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (Win32Window* window : affected) window->m_dialog.controlsResized();
+    ::RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void Win32Window::subclassTabControls() {
@@ -207,24 +385,6 @@ void Win32Window::subclassTabControls() {
     }
 }
 
-// With common controls 6 a drop-down list opens to CB_SETMINVISIBLE rows (30
-// unless told), whatever height its window was made with. The template's
-// height is the closed box and the opened rows together: the list opens to
-// as many rows as fit below the closed box, inside the list's border.
-void Win32Window::fitDropDownHeights() {
-    for (const ControlTemplate& control : m_dialog.Template().controls) {
-        if (control.kind != ControlKind::DropDownList) continue;
-        const HWND list = item(control.id);
-        RECT whole{0, 0, 0, control.cy};
-        ::MapDialogRect(m_handle, &whole);
-        RECT closed{};
-        ::GetWindowRect(list, &closed);
-        const int below = whole.bottom - (closed.bottom - closed.top) - 2 * ::GetSystemMetrics(SM_CYBORDER);
-        const auto rowHeight = static_cast<int>(::SendMessageW(list, CB_GETITEMHEIGHT, 0, 0));
-        const int rows = rowHeight > 0 ? std::max(1, below / rowHeight) : 1;
-        ::SendMessageW(list, CB_SETMINVISIBLE, static_cast<WPARAM>(rows), 0);
-    }
-}
 
 // A click of a button (a check box has toggled itself by then). Enter and
 // Esc never arrive here: the key filter has taken them.
@@ -360,6 +520,12 @@ INT_PTR CALLBACK Win32Backend::dialogProc(HWND hwnd, UINT message, WPARAM wParam
             return backend.guarded(hwnd, [&] {
                 if (wParam == VK_RETURN) window->dialog().keyEnter(static_cast<int>(lParam));
                 if (wParam == VK_ESCAPE) window->dialog().keyEscape();
+                return TRUE;
+            });
+        case WM_DPICHANGED:
+            if (::GetAncestor(hwnd, GA_ROOT) != hwnd) return FALSE;  // a page follows its top-level window
+            return backend.guarded(hwnd, [&] {
+                window->changeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
                 return TRUE;
             });
         case WM_CLOSE:

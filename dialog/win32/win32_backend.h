@@ -18,6 +18,12 @@
 // (the tab control, its pages) followed by the tab stops inside it. The
 // dialog manager would skip the tab control itself, since it looks only
 // inside a control parent.
+//
+// Every control sits at its place at 96 DPI scaled by the display's DPI
+// (display_scale.h). When the window moves to a display of another scale,
+// its dialogs and pages are laid out again for the new DPI, the window takes
+// the size Windows suggests, and the dialog is told that its controls were
+// resized.
 
 #include "dialog/win32/windows_api.h"
 
@@ -29,6 +35,7 @@
 #include <vector>
 
 #include "dialog/backend.h"
+#include "dialog/win32/display_scale.h"
 
 namespace dlg::win32 {
 
@@ -46,6 +53,9 @@ class Win32Backend;
 class Win32Window final : public IWindow {
 public:
     Win32Window(Win32Backend& backend, CDialog& dialog) : m_backend(backend), m_dialog(dialog) {}
+    ~Win32Window() override;
+    Win32Window(const Win32Window&) = delete;
+    Win32Window& operator=(const Win32Window&) = delete;
 
     HWND handle() const { return m_handle; }
     CDialog& dialog() const { return m_dialog; }
@@ -82,7 +92,16 @@ private:
     BOOL onCommand(WPARAM wParam, LPARAM lParam);
     BOOL onNotify(const NMHDR& notification);
     void subclassTabControls();
-    void fitDropDownHeights();
+    void recordControls();
+    DialogScale scale() const { return {m_baseUnitsAt96, m_dpi}; }
+    HFONT font() const;
+    void layOutControls();
+    void fitDropDownLists(HFONT at96);
+    void fitTabs(HWND tabControl, HFONT at96);
+    void sizeToTemplate();
+    void loadIcons();
+    void useDpi(UINT dpi);
+    void changeDpi(UINT dpi, const RECT& suggested);
     int ownControlId(HWND control) const;
     HWND item(int id) const;
 
@@ -90,6 +109,13 @@ private:
     CDialog& m_dialog;
     HWND m_handle = nullptr;
     bool m_focusPlaced = false;
+    std::vector<HWND> m_controls;  // the template's controls, in its order
+    BaseUnits m_baseUnitsAt96;
+    UINT m_dpi = kDefaultDpi;
+    HFONT m_font = nullptr;  // the layer's font for m_dpi; none while the dialog manager's serves
+    int m_iconId = 0;
+    HICON m_largeIcon = nullptr;
+    HICON m_smallIcon = nullptr;
 };
 
 class Win32Backend final : public IBackend {

@@ -2,10 +2,14 @@
 # Cross-builds the three Windows programs and their tests with mingw-w64,
 # runs every test under Wine on a virtual display (Xvfb) in a Wine prefix
 # made fresh for this run, and takes a screenshot of each program's window.
+# Then the dialog tests run again on displays of 144 and 192 DPI, each in a
+# fresh prefix of that DPI, where every window and control must be 1.5 and
+# 2 times its size at 96 DPI; the windows are photographed at 192 DPI too.
 #
 #   scripts/windows/build-and-test.sh [build-dir] [screenshot-dir]
 #
 # Defaults: build-win/ in the source tree, and screenshots/ in the build
+# directory; the 192-DPI screenshots go to 192dpi/ in the screenshot
 # directory. JOBS sets the build's parallelism (default 2).
 #
 # Debian packages: cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools
@@ -23,12 +27,18 @@ step() { printf '\n== %s (%ss)\n' "$1" $((SECONDS - started)); }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavo-wine.XXXXXX")
 xvfb_pid=
+
+# Ends the Wine prefix in use, with every process of it.
+end_prefix() {
+    if [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]]; then wineserver -k 2>/dev/null || true; fi
+}
+
 cleanup() {
     if [[ -n $xvfb_pid ]]; then
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
     fi
-    if [[ -d $work/prefix ]]; then WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true; fi
+    end_prefix
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -40,14 +50,14 @@ cmake --build "$build" -j "$jobs"
 
 step "virtual display"
 exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec {display_fd}>&-
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || { cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=:$(head -n1 "$work/display")
 
-step "Wine prefix"
+step "fonts and locale"
 # The dialogs' font 宋体 and the system dialogs' "MS Shell Dlg" fonts are
 # shown with one CJK font, which must have every character of the programs'
 # texts. Its half-width Latin letters and digits are as wide as 宋体's. Its
@@ -62,20 +72,26 @@ if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf-\?8'; then
     export LOCPATH=$work/locale
 fi
 export LANG=zh_CN.UTF-8
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# A persistent server keeps the prefix's own processes that wineboot starts
-# (services, and explorer for the display), with their output discarded here:
-# started later by a test, they would hold ctest's output pipe open and the
-# test would wait for them to end.
-mkdir -p "$WINEPREFIX"
-wineserver -p
-wineboot -i >/dev/null 2>&1
-# The fonts as above; windows without a window manager get Wine's own frame
-# and hide at once; a crash ends the program instead of waiting in a dialog.
-# The file is UTF-16 because of the Chinese name.
-{
-    printf '\xff\xfe'
-    iconv -f UTF-8 -t UTF-16LE <<EOF
+export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+# Makes a fresh Wine prefix whose display has the given DPI, and uses it.
+make_prefix() {  # dpi
+    end_prefix
+    export WINEPREFIX=$work/prefix-$1
+    # A persistent server keeps the prefix's own processes that wineboot
+    # starts (services, and explorer for the display), with their output
+    # discarded here: started later by a test, they would hold ctest's output
+    # pipe open and the test would wait for them to end.
+    mkdir -p "$WINEPREFIX"
+    wineserver -p
+    wineboot -i >/dev/null 2>&1
+    # The fonts as above; windows without a window manager get Wine's own
+    # frame and hide at once; a crash ends the program instead of waiting in
+    # a dialog; LogPixels is the display's DPI. The file is UTF-16 because of
+    # the Chinese name.
+    {
+        printf '\xff\xfe'
+        iconv -f UTF-8 -t UTF-16LE <<EOF
 Windows Registry Editor Version 5.00
 
 [HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]
@@ -87,6 +103,7 @@ Windows Registry Editor Version 5.00
 [HKEY_CURRENT_USER\\Control Panel\\Desktop]
 "FontSmoothing"="2"
 "FontSmoothingType"=dword:00000001
+"LogPixels"=dword:$(printf '%08x' "$1")
 
 [HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
 "Decorated"="N"
@@ -95,16 +112,10 @@ Windows Registry Editor Version 5.00
 [HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
 "ShowCrashDialog"=dword:00000000
 EOF
-} >"$work/settings.reg"
-wine reg import "$work/settings.reg" >/dev/null 2>&1
-cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-
-step "tests under Wine"
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
-
-step "screenshots in $shots"
-mkdir -p "$shots"
-rm -f "$shots"/*.png
+    } >"$work/settings.reg"
+    wine reg import "$work/settings.reg" >/dev/null 2>&1
+    cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+}
 
 # Waits for the window with this caption, prints its X window id.
 window_of() {
@@ -118,12 +129,13 @@ shoot() {  # window, file
     echo "$2"
 }
 
-# Starts a program, photographs its window (and, given tab positions in the
-# window, each page after a press on its tab), then closes it with a press on
-# its close box.
-photograph() {  # program, caption, [x,y of each further tab...]
-    local program=$1 caption=$2 pid window X Y WIDTH HEIGHT WINDOW SCREEN
-    shift 2
+# Starts a program, photographs its window into a folder (and, given tab
+# positions in the window, each page after a press on its tab), then closes
+# it with a press on its close box, whose place is scaled to the DPI.
+photograph() {  # folder, dpi, program, caption, [x,y of each further tab...]
+    local folder=$1 dpi=$2 program=$3 caption=$4 pid window X Y WIDTH HEIGHT WINDOW SCREEN
+    shift 4
+    scaled() { echo $(($1 * dpi / 96)); }
     wine "$build/programs/windows/$program.exe" &
     pid=$!
     # Wine may replace the X window it first made for a dialog: look again
@@ -136,12 +148,12 @@ photograph() {  # program, caption, [x,y of each further tab...]
         kill "$pid" 2>/dev/null || true
         return 1
     fi
-    shoot "$window" "$shots/$program.png"
+    shoot "$window" "$folder/$program.png"
     local page=2
     for tab in "$@"; do
         xdotool mousemove --window "$window" "${tab%,*}" "${tab#*,}" click 1
         sleep 0.5
-        shoot "$window" "$shots/$program-page$page.png"
+        shoot "$window" "$folder/$program-page$page.png"
         page=$((page + 1))
     done
     if [[ $program == TavoSaveEditor ]]; then
@@ -151,12 +163,12 @@ photograph() {  # program, caption, [x,y of each further tab...]
             xdotool key "$key"
             sleep 0.3
         done
-        shoot "$window" "$shots/$program-list.png"
+        shoot "$window" "$folder/$program-list.png"
         xdotool key Escape
         sleep 0.3
     fi
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove --window "$window" $((WIDTH - 14)) 11 click 1
+    xdotool mousemove --window "$window" $((WIDTH - $(scaled 14))) "$(scaled 11)" click 1
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$pid" 2>/dev/null; then
         echo "$program did not close"
@@ -166,9 +178,40 @@ photograph() {  # program, caption, [x,y of each further tab...]
     wait "$pid"
 }
 
-# The centres of TavoSaveEditor's second to fourth tabs, in window pixels.
-photograph TavoSaveEditor TavoSaveEditor 97,44 151,44 205,44
-photograph mmTavoSaveEditor mmTavoSaveEditor
-photograph KCheatFile KelFileCheater
+# The centres of TavoSaveEditor's second to fourth tabs, in window pixels at
+# each DPI photographed (a tab's margins around its title do not scale).
+declare -A tab_centres=([96]="97,44 151,44 205,44" [192]="115,80 175,80 235,80")
+
+photograph_all() {  # folder, dpi
+    mkdir -p "$1"
+    rm -f "$1"/*.png
+    # shellcheck disable=SC2086  # one argument per tab
+    photograph "$1" "$2" TavoSaveEditor TavoSaveEditor ${tab_centres[$2]}
+    photograph "$1" "$2" mmTavoSaveEditor mmTavoSaveEditor
+    photograph "$1" "$2" KCheatFile KelFileCheater
+}
+
+# Each window's geometry at 96 DPI, which the runs at other DPIs compare with.
+export TAVO_DPI_REFERENCE=$build/dpi-reference
+rm -rf "$TAVO_DPI_REFERENCE"
+
+step "Wine prefix at 96 DPI"
+make_prefix 96
+
+step "tests under Wine at 96 DPI"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+step "screenshots in $shots"
+photograph_all "$shots" 96
+
+for dpi in 144 192; do
+    step "Wine prefix at $dpi DPI"
+    make_prefix "$dpi"
+    step "dialog tests at $dpi DPI"
+    ctest --test-dir "$build" --output-on-failure -L win32_dialogs
+done
+
+step "screenshots at 192 DPI in $shots/192dpi"
+photograph_all "$shots/192dpi" 192
 
 step "done"

@@ -482,6 +482,23 @@ TEST_F(BoyEditor, PagesSwitchOnAMousePressAndSitBelowTheFirstTab) {
     EXPECT_FALSE(pageWindow(kAssets).type(assets::IDC_MONEY, "1"));
 }
 
+// On a display of another scale the tab control has another size: every
+// page follows it by the same rule, and the page shown stays the one shown.
+TEST_F(BoyEditor, PagesFollowTheTabControlToANewSize) {
+    main->pressTab(mainw::IDC_TAB, kItems);
+    const dlg::Rect before = main->control(mainw::IDC_TAB).pixels;
+    main->resize(mainw::IDC_TAB, {before.left * 2, before.top * 2, before.right * 2, before.bottom * 2});
+    const dlg::Rect client = main->tabClientRect(mainw::IDC_TAB);
+    const dlg::Rect tab0 = main->tabItemRect(mainw::IDC_TAB, 0);
+    const dlg::Rect expected{tab0.left, tab0.bottom + 1, client.right - 2, client.bottom - 2};
+    EXPECT_EQ(client.width(), 2 * before.width());
+    for (Page p : {kAssets, kItems, kRelations, kInstructions}) {
+        EXPECT_EQ(pageWindow(p).placement(), expected) << p;
+        EXPECT_EQ(pageWindow(p).isVisible(), p == kItems) << p;
+    }
+    EXPECT_EQ(dialog.Tabs().CurrentPage(), kItems);
+}
+
 TEST(PageTabCtrl, TakesNoMoreThanSixteenPages) {
     boyeditor::CPageTabCtrl tabs;
     boyeditor::CInstructionsPage page;
