@@ -14,7 +14,7 @@
 #
 # Debian packages: cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools
 # googletest wine wine64 fonts-wine xvfb xdotool imagemagick fonts-noto-cjk
-# locales
+# python3-fonttools locales
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -63,8 +63,17 @@ step "fonts and locale"
 # texts. Its half-width Latin letters and digits are as wide as 宋体's. Its
 # outlines are drawn smoothed: WenQuanYi Zen Hei, whose table of sizes asks
 # for no smoothing at 12 pixels, lost strokes there ("中" looked like "十").
-cjk_font="Noto Sans Mono CJK SC"
-"$root/scripts/windows/font-coverage.sh" "$cjk_font"
+# The prefix gets a copy of it whose average character width is half an em,
+# as 宋体's is: Wine lays a one-line edit's text out at least that wide, and
+# with the font's own figure (a whole em) pushed the digit of a number box
+# nine dialog units wide out of sight. The copy keeps the glyphs and the
+# character map, so the coverage of the font is the copy's.
+cjk_source="Noto Sans Mono CJK SC"
+cjk_font="Tavo Dialog CJK"
+"$root/scripts/windows/font-coverage.sh" "$cjk_source"
+cjk_file_name=tavo-dialog-cjk.otf
+IFS='|' read -r cjk_file cjk_index < <(fc-match -f '%{file}|%{index}\n' "$cjk_source")
+"$root/scripts/windows/half-width-font.py" "$cjk_file" "$cjk_index" "$cjk_font" "$work/$cjk_file_name"
 # Chinese file names need a Chinese locale for Wine's file names to be right.
 if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf-\?8'; then
     mkdir -p "$work/locale"
@@ -114,7 +123,7 @@ Windows Registry Editor Version 5.00
 EOF
     } >"$work/settings.reg"
     wine reg import "$work/settings.reg" >/dev/null 2>&1
-    cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    cp /usr/share/wine/fonts/marlett.ttf "$work/$cjk_file_name" "$WINEPREFIX/drive_c/windows/Fonts/"
 }
 
 # Waits for the window with this caption, prints its X window id.

@@ -77,14 +77,24 @@ TEST_F(ListFit, EveryRowAndNumberFitsItsClosedBoxButTheKnownCutRows) {
         }
         for (const cutrows::NumberBox& box : cutrows::kNumberBoxes) {
             if (box.dialog != &dialog) continue;
-            // The edit's client area less its margins on both sides.
+            // Where the edit draws the number: the system may lay the text
+            // out past the client area (Wine makes the formatting rectangle
+            // at least one average character wide), so the room alone tells
+            // nothing. The drawn text must lie within the client area less
+            // the margins on both sides.
             const HWND edit = control(window, box.controlId);
+            const std::string number(box.widest);
+            ::SetWindowTextW(edit, dlg::win32::widen(number).c_str());
             RECT client{};
             ::GetClientRect(edit, &client);
             const auto margins = static_cast<DWORD>(::SendMessageW(edit, EM_GETMARGINS, 0, 0));
-            const int room = client.right - LOWORD(margins) - HIWORD(margins);
-            EXPECT_LE(textWidth(edit, std::string(box.widest)), room)
-                << "box " << box.controlId << " \"" << box.widest << "\"";
+            const auto firstCharacter = static_cast<DWORD>(::SendMessageW(edit, EM_POSFROMCHAR, 0, 0));
+            const int left = static_cast<short>(LOWORD(firstCharacter));
+            const int right = left + textWidth(edit, number);
+            EXPECT_GE(left, static_cast<int>(LOWORD(margins))) << "box " << box.controlId << " \"" << number << "\"";
+            EXPECT_LE(right, client.right - HIWORD(margins))
+                << "box " << box.controlId << " \"" << number << "\" drawn up to " << right << " in a client area "
+                << client.right << " wide";
         }
     });
 }
