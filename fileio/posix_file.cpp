@@ -18,37 +18,15 @@
 #include <cerrno>
 
 #include "fileio/byte_file.h"
+#include "fileio/posix_errors.h"
 
 namespace fileio {
 namespace {
 
-FileError openErrorFromErrno(int code) {
-    switch (code) {
-        case ENOENT:
-        case ENOTDIR: return FileError::NotFound;
-        case EACCES:
-        case EPERM:
-        case EROFS: return FileError::AccessDenied;
-        case ETXTBSY:
-        case EWOULDBLOCK: return FileError::InUse;
-        case EISDIR:
-        case ENXIO: return FileError::NotRegularFile;
-        default: return FileError::OpenFailed;
-    }
-}
-
-FileError writeErrorFromErrno(int code) {
-    switch (code) {
-        case ENOSPC:
-        case EDQUOT: return FileError::DiskFull;
-        case EFBIG: return FileError::SizeLimit;
-        default: return FileError::WriteFailed;
-    }
-}
-
-FileError lockErrorFromErrno(int code) {
-    return code == EWOULDBLOCK || code == EAGAIN || code == EACCES ? FileError::InUse : FileError::OpenFailed;
-}
+using posix::flushErrorFromErrno;
+using posix::lockErrorFromErrno;
+using posix::openErrorFromErrno;
+using posix::writeErrorFromErrno;
 
 FileError lockWholeFile(int fd, Access access) {
     if (::flock(fd, (access == Access::Read ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) return lockErrorFromErrno(errno);
@@ -107,7 +85,7 @@ public:
 
     FileError flush() override {
         if (::fsync(m_fd) == 0) return FileError::None;
-        return errno == ENOSPC || errno == EDQUOT ? FileError::DiskFull : FileError::FlushFailed;
+        return flushErrorFromErrno(errno);
     }
 
     FileError identity(FileIdentity& out) override {

@@ -20,6 +20,7 @@
 
 #include "boysave/save_values.h"
 #include "fileio/byte_file.h"
+#include "fileio/posix_errors.h"
 #include "save_bytes.h"
 #include "temp_dir.h"
 
@@ -31,6 +32,40 @@ using fileio::FileError;
 Bytes readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What the player is told for each errno: the reasons a real disk cannot be
+// made to give in a test.
+TEST(PosixErrors, EachErrnoGivesItsOwnReason) {
+    using namespace fileio::posix;
+    struct Case {
+        FileError (*map)(int);
+        int code;
+        FileError expected;
+    };
+    const Case cases[] = {
+        {openErrorFromErrno, ENOENT, FileError::NotFound},
+        {openErrorFromErrno, ENOTDIR, FileError::NotFound},
+        {openErrorFromErrno, EACCES, FileError::AccessDenied},
+        {openErrorFromErrno, EPERM, FileError::AccessDenied},
+        {openErrorFromErrno, EROFS, FileError::AccessDenied},
+        {openErrorFromErrno, ETXTBSY, FileError::InUse},
+        {openErrorFromErrno, EWOULDBLOCK, FileError::InUse},
+        {openErrorFromErrno, EISDIR, FileError::NotRegularFile},
+        {openErrorFromErrno, ENXIO, FileError::NotRegularFile},
+        {openErrorFromErrno, EIO, FileError::OpenFailed},
+        {writeErrorFromErrno, ENOSPC, FileError::DiskFull},
+        {writeErrorFromErrno, EDQUOT, FileError::DiskFull},
+        {writeErrorFromErrno, EFBIG, FileError::SizeLimit},
+        {writeErrorFromErrno, EIO, FileError::WriteFailed},
+        {flushErrorFromErrno, ENOSPC, FileError::DiskFull},
+        {flushErrorFromErrno, EDQUOT, FileError::DiskFull},
+        {flushErrorFromErrno, EIO, FileError::FlushFailed},
+        {lockErrorFromErrno, EWOULDBLOCK, FileError::InUse},
+        {lockErrorFromErrno, EACCES, FileError::InUse},
+        {lockErrorFromErrno, EINVAL, FileError::OpenFailed},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.map(c.code), c.expected) << std::strerror(c.code);
 }
 
 enum class LockKind { FlockShared, FlockExclusive, RecordRead, RecordWrite, Lockf, OpenFileRecordWrite };
