@@ -20,6 +20,7 @@ constexpr unsigned kList = style::VScroll | style::TabStop;
 constexpr unsigned kSortedList = kList | style::Sorted;
 
 using namespace main_ids;
+// clang-format off
 constexpr std::array kMainControls{
     ControlTemplate{IDC_TAB, ControlKind::TabControl, 7, 7, 382, 193, {}, style::TabStop},
     ControlTemplate{IDC_OPEN, ControlKind::PushButton, 207, 212, 50, 18, "打  开", kButton},
@@ -31,7 +32,9 @@ constexpr std::array kMainControls{
     ControlTemplate{IDC_STATIC, ControlKind::Static, 28, 206, 53, 8, "改前请备份"},
     ControlTemplate{IDC_STATIC, ControlKind::Static, 31, 217, 61, 8, "只改VBA存档"},
 };
+// clang-format on
 
+// clang-format off
 constexpr std::array kAssetsControls{
     label(13, 15, "金  钱："),
     ControlTemplate{assets_ids::IDC_MONEY, ControlKind::Edit, 50, 13, 160, 12, {}, kNumber, {}, "金  钱："},
@@ -61,7 +64,9 @@ constexpr std::array kAssetsControls{
     ControlTemplate{assets_ids::IDC_SEASON_DAY, ControlKind::DropDownList, 270, 143, 48, 71, {}, kList,
                     choicelists::kSeasonDayList, "月日："},
 };
+// clang-format on
 
+// clang-format off
 constexpr std::array kItemsControls{
     ControlTemplate{IDC_STATIC, ControlKind::GroupBox, 7, 7, 153, 111, "道具箱物品"},
     label(16, 23, "第1格"),
@@ -102,6 +107,7 @@ constexpr std::array kItemsControls{
     label(297, 133, "(1～8)"),
     label(98, 133, "数量范围(1～99)"),
 };
+// clang-format on
 
 constexpr ControlTemplate levelList(int id, int x, int y, int cy, std::string_view name) {
     return {id, ControlKind::DropDownList, x, y, 31, cy, {}, kList, choicelists::kLevelList, name};
@@ -111,6 +117,7 @@ constexpr ControlTemplate marriedList(int id, int x, int y, int cy, std::string_
 }
 
 using namespace relations_ids;
+// clang-format off
 constexpr std::array kRelationsControls{
     ControlTemplate{IDC_STATIC, ControlKind::GroupBox, 15, 9, 350, 69, "MM专栏"},
     label(46, 27, "珀布利(鸡场)"),
@@ -153,9 +160,11 @@ constexpr std::array kRelationsControls{
     marriedList(1031, 270, 60, 42, "琳(旅馆) 婚否"),
     marriedList(1032, 319, 60, 36, "女神 婚否"),
 };
+// clang-format on
 static_assert(IDC_CANDIDATE_AFFECTION_1 == 1021 && IDC_CANDIDATE_MARRIED_1 == 1027);
 
 constexpr unsigned kLines = style::Multiline;
+// clang-format off
 constexpr std::array kInstructionsControls{
     ControlTemplate{IDC_STATIC, ControlKind::Static, 13, 12, 49, 8, "修改器说明："},
     ControlTemplate{IDC_STATIC, ControlKind::Static, 31, 25, 169, 8, "1、1.04版修复1.03中修改后马会消失的Bug"},
@@ -173,6 +182,7 @@ constexpr std::array kInstructionsControls{
     ControlTemplate{IDC_STATIC, ControlKind::Static, 223, 29, 93, 56,
                     "调试通过：\n \n   WinXP SP2 Win2k\n\n   VBA 1.72\n\n   青禾谷中文男生版", kLines},
 };
+// clang-format on
 
 static_assert(dlg::idsUnique(kMainControls) && dlg::idsUnique(kAssetsControls) && dlg::idsUnique(kItemsControls) &&
               dlg::idsUnique(kRelationsControls));

@@ -52,7 +52,8 @@ bool CAssetsPage::StoreToValues() {
     SaveValues& v = m_image.Values();
     v.money = m_money;
     StoreSelectedRow(assets::IDC_HOUSE_SIZE, v.houseSize);
-    for (std::size_t k = 0; k < kFurnitureBoxes.size(); ++k) v.furniture[k] = IsButtonChecked(kFurnitureBoxes[k]) ? kYes : kNo;
+    for (std::size_t k = 0; k < kFurnitureBoxes.size(); ++k)
+        v.furniture[k] = IsButtonChecked(kFurnitureBoxes[k]) ? kYes : kNo;
     StoreSelectedRow(assets::IDC_VILLAS, v.villas);
     // "Keep" never lowers a full stamina maximum.
     if (GetCurSel(assets::IDC_STAMINA_MAX) == kStaminaFull) v.staminaMax = kYes;
@@ -70,7 +71,8 @@ bool CAssetsPage::StoreToValues() {
 namespace {
 namespace items = items_ids;
 constexpr std::array<int, 4> kToolLists{items::IDC_TOOL_1, items::IDC_TOOL_2, items::IDC_TOOL_3, items::IDC_TOOL_4};
-constexpr std::array<int, 4> kCountEdits{items::IDC_COUNT_1, items::IDC_COUNT_2, items::IDC_COUNT_3, items::IDC_COUNT_4};
+constexpr std::array<int, 4> kCountEdits{items::IDC_COUNT_1, items::IDC_COUNT_2, items::IDC_COUNT_3,
+                                         items::IDC_COUNT_4};
 constexpr std::array<int, 4> kItemLists{items::IDC_ITEM_1, items::IDC_ITEM_2, items::IDC_ITEM_3, items::IDC_ITEM_4};
 constexpr std::uint8_t kMaxCount = 99;
 constexpr std::uint8_t kMinRucksack = 1;

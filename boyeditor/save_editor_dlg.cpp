@@ -78,7 +78,11 @@ void CPageTabCtrl::switchTo(int index) {
 }
 
 CSaveEditorDlg::CSaveEditorDlg(fileio::IFileSystem& fileSystem)
-    : CDialog(kMainDialog), m_image(fileSystem), m_assetsPage(m_image), m_itemsPage(m_image), m_relationsPage(m_image) {}
+    : CDialog(kMainDialog),
+      m_image(fileSystem),
+      m_assetsPage(m_image),
+      m_itemsPage(m_image),
+      m_relationsPage(m_image) {}
 
 void CSaveEditorDlg::DoDataExchange(dlg::CDataExchange& dx) { dlg::DDX_Control(dx, IDC_TAB, m_tab); }
 

@@ -35,8 +35,7 @@ class CSaveImageBase {
 public:
     using Record = typename Format::Record;
 
-    explicit CSaveImageBase(fileio::IFileSystem& fileSystem = fileio::nativeFileSystem())
-        : m_fileSystem(fileSystem) {}
+    explicit CSaveImageBase(fileio::IFileSystem& fileSystem = fileio::nativeFileSystem()) : m_fileSystem(fileSystem) {}
 
     void BuildTable() {
         m_packed.fill(0);
@@ -182,7 +181,8 @@ private:
             for (std::size_t k = 0; k < field.group; ++k) value += m_bytes[field.entryOf(element, k)];
             return value / static_cast<std::uint32_t>(field.group);
         }
-        for (std::size_t k = 0; k < field.bytes; ++k) value |= std::uint32_t{m_bytes[field.entryOf(element, k)]} << (8 * k);
+        for (std::size_t k = 0; k < field.bytes; ++k)
+            value |= std::uint32_t{m_bytes[field.entryOf(element, k)]} << (8 * k);
         return value;
     }
 

@@ -15,15 +15,18 @@ namespace choicelists {
 
 // House size. Property page (dialog 129, control 1006) and the girl-edition
 // window (dialog 102, control 1006); the row is the houseSize byte.
+// clang-format off
 inline constexpr std::array<std::string_view, 3> kHouseSizeList = {
     "小",
     "中",
     "大",
 };
+// clang-format on
 
 // Villas owned, property page (129/1007). The row is the villas byte, a set
 // of mountain (1), town (2) and seaside (4); each row starts with its index
 // plus one and two ASCII blanks. The plus sign is full-width (U+FF0B).
+// clang-format off
 inline constexpr std::array<std::string_view, 8> kVillaList = {
     "1  无",
     "2  山里别墅",
@@ -34,9 +37,11 @@ inline constexpr std::array<std::string_view, 8> kVillaList = {
     "7  街＋海",
     "8  山＋街＋海",
 };
+// clang-format on
 
 // Villas owned, girl-edition window (102/1005): the same names without the
 // number and blanks.
+// clang-format off
 inline constexpr std::array<std::string_view, 8> kGirlVillaList = {
     "无",
     "山里别墅",
@@ -47,29 +52,37 @@ inline constexpr std::array<std::string_view, 8> kGirlVillaList = {
     "街＋海",
     "山＋街＋海",
 };
+// clang-format on
 
 // Stamina maximum, property page (129/1008): keep the stored value, or raise
 // it to the maximum.
+// clang-format off
 inline constexpr std::array<std::string_view, 2> kStaminaMaxList = {
     "保留原值",
     "加到最大",
 };
+// clang-format on
 
 // Stamina maximum, girl-edition window (102/1004).
+// clang-format off
 inline constexpr std::array<std::string_view, 2> kGirlStaminaList = {
     "正常",
     "最大",
 };
+// clang-format on
 
 // Furniture, girl-edition window only (102/1007).
+// clang-format off
 inline constexpr std::array<std::string_view, 2> kFurnitureList = {
     "正常",
     "全满",
 };
+// clang-format on
 
 // Season and day, property page (129/1009). Row k is the season character
 // for k mod 4 (春 夏 秋 冬), the day k / 4 + 1 in decimal, a colon and k as
 // two lower-case hex digits; the row is the seasonDay byte.
+// clang-format off
 inline constexpr std::array<std::string_view, 120> kSeasonDayList = {
     "春1:00",
     "夏1:01",
@@ -192,11 +205,13 @@ inline constexpr std::array<std::string_view, 120> kSeasonDayList = {
     "秋30:76",
     "冬30:77",
 };
+// clang-format on
 
 // Tool box contents: items page (130/1006 to 1009, sorted controls) and the
 // girl-edition window (102/1008). Row k begins with k as two upper-case hex
 // digits and an ideographic space (U+3000), so sorting keeps code order; the
 // empty slot, row 0x51, has two ASCII blanks instead.
+// clang-format off
 inline constexpr std::array<std::string_view, 82> kToolList = {
     // 0x00
     "00　镰刀",
@@ -287,6 +302,7 @@ inline constexpr std::array<std::string_view, 82> kToolList = {
     "50　真实密宝",
     "51  无物品",  // two ASCII blanks
 };
+// clang-format on
 
 // Rucksack contents, items page (130/1012 to 1015). Rows 0 to 170 are the
 // first item table, prefixed with the code (= row) in two hex digits and
@@ -294,6 +310,7 @@ inline constexpr std::array<std::string_view, 82> kToolList = {
 // table, prefixed with the code (= row - 172) and "01". Rows 0 and 171 have
 // two ASCII blanks where the others have an ideographic space; rows 16 and 71
 // carry trailing blanks. Duplicate names are distinct rows.
+// clang-format off
 inline constexpr std::array<std::string_view, 267> kItemList = {
     // 0x00, first table (code = row)
     "0000  萝卜",  // two ASCII blanks
@@ -580,21 +597,26 @@ inline constexpr std::array<std::string_view, 267> kItemList = {
     "5D01　猜拳100次女神证书",
     "5E01　狗飞盘",
 };
+// clang-format on
 
 // Affection and ability levels: relations page (131/1006 to 1015, 1021 to
 // 1026) and the girl-edition window (102/1010 to 1013).
+// clang-format off
 inline constexpr std::array<std::string_view, 4> kLevelList = {
     "低",
     "中",
     "高",
     "满",
 };
+// clang-format on
 
 // Married or not, relations page (131/1027 to 1032).
+// clang-format off
 inline constexpr std::array<std::string_view, 2> kMarriedList = {
     "已婚",
     "未婚",
 };
+// clang-format on
 
 // Spot checks: rows that depart from their list's pattern, and list ends.
 static_assert(kItemList[0] == "0000  萝卜");

@@ -76,7 +76,9 @@ void CDialog::MessageBox(const std::string& text, Icon icon) {
     backend().messageBox(this, text, std::string(CWinApp::AppName()), icon);
 }
 
-std::optional<std::string> CDialog::ChooseFile(const FileFilter& filter) { return backend().openFileDialog(this, filter); }
+std::optional<std::string> CDialog::ChooseFile(const FileFilter& filter) {
+    return backend().openFileDialog(this, filter);
+}
 
 void CDialog::initialise() {
     fillLists();

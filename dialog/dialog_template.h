@@ -86,8 +86,10 @@ constexpr int textWidth(std::string_view text) {
     int width = 0;
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) width += 4;
-        else if (byte >= 0xC0) width += 8;
+        if (byte < 0x80)
+            width += 4;
+        else if (byte >= 0xC0)
+            width += 8;
     }
     return width;
 }

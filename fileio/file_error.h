@@ -59,13 +59,15 @@ inline constexpr std::array<FileErrorText, static_cast<std::size_t>(FileError::C
     {FileError::CloseFailed, "关闭文件失败"},
     {FileError::SizeFailed, "无法取得文件长度"},
     {FileError::TooShort, "文件太短"},
-    {FileError::ChangedOnDisk, "文件在打开之后已被其他程序（例如模拟器）修改，为免损坏存档，本次没有写入任何数据。请重新打开该文件"},
+    {FileError::ChangedOnDisk,
+     "文件在打开之后已被其他程序（例如模拟器）修改，为免损坏存档，本次没有写入任何数据。请重新打开该文件"},
     {FileError::NotGbaImage, "这不是一个GBA游戏ROM文件（卡带头校验不符），没有写入任何数据"},
     {FileError::NothingLoaded, "还没有打开文件"},
     {FileError::DiskFull, "磁盘空间不足，写入失败"},
     {FileError::SizeLimit, "写入位置超出了系统允许的文件长度上限，写入失败"},
     {FileError::NoStorage, "无法在磁盘上为要写入的字节预留空间（磁盘可能已满）"},
-    {FileError::WrittenDuringSave, "写入期间另一个程序（例如模拟器）也写入了该文件，本次修改没有完成。请重新打开该文件"},
+    {FileError::WrittenDuringSave,
+     "写入期间另一个程序（例如模拟器）也写入了该文件，本次修改没有完成。请重新打开该文件"},
     {FileError::ReplacedDuringSave, "写入期间该文件被另一个程序换成了别的文件，本次修改没有写进去。请重新打开该文件"},
     {FileError::IdentityFailed, "无法确认该路径仍是写入的那个文件"},
 }};
@@ -78,9 +80,7 @@ constexpr bool fileErrorTableInOrder() {
 }
 static_assert(fileErrorTableInOrder(), "kFileErrorTexts must list every FileError in enum order");
 
-constexpr std::string_view reasonOf(FileError error) {
-    return kFileErrorTexts[static_cast<std::size_t>(error)].reason;
-}
+constexpr std::string_view reasonOf(FileError error) { return kFileErrorTexts[static_cast<std::size_t>(error)].reason; }
 
 // What a failed operation left in the file, as far as the program can know.
 enum class FileState {

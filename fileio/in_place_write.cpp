@@ -62,8 +62,9 @@ private:
     // Step 2. Writing a byte's own value over it changes nothing even when
     // it fails, and gives it storage when it succeeds.
     bool reserveStorage() {
-        const auto [lowest, highest] = std::minmax_element(
-            m_changes.begin(), m_changes.end(), [](const ByteChange& a, const ByteChange& b) { return a.offset < b.offset; });
+        const auto [lowest, highest] =
+            std::minmax_element(m_changes.begin(), m_changes.end(),
+                                [](const ByteChange& a, const ByteChange& b) { return a.offset < b.offset; });
         Storage storage = Storage::Reserved;
         if (!ok(m_file.reserve(lowest->offset, highest->offset - lowest->offset + 1, storage))) {
             stop(FileState::NothingWritten);
@@ -124,7 +125,8 @@ private:
         FileIdentity now;
         const FileError error = m_fileSystem.identify(m_problem.path, now);
         if (error == FileError::None && now == m_opened) return true;
-        m_problem.error = error == FileError::None || error == FileError::NotFound ? FileError::ReplacedDuringSave : error;
+        m_problem.error =
+            error == FileError::None || error == FileError::NotFound ? FileError::ReplacedDuringSave : error;
         undo(m_changes.size());
         return false;
     }

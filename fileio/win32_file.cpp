@@ -26,11 +26,12 @@ namespace {
 // An empty result stands for a path that is not valid UTF-8.
 std::wstring widen(const std::string& utf8) {
     if (utf8.empty()) return {};
-    const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                                             nullptr, 0);
+    const int length =
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     if (length <= 0) return {};
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                          length);
     return wide;
 }
 
@@ -134,8 +135,8 @@ public:
         const std::wstring widePath = widen(path);
         if (widePath.empty()) return FileError::NotFound;
         const DWORD rights = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-        const HANDLE handle = ::CreateFileW(widePath.c_str(), rights, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                            nullptr);
+        const HANDLE handle =
+            ::CreateFileW(widePath.c_str(), rights, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) return openErrorFromLastError(::GetLastError(), widePath);
         auto file = std::make_unique<Win32ByteFile>(handle);
         if (!isRegularDiskFile(handle)) return FileError::NotRegularFile;
@@ -153,7 +154,7 @@ public:
         if (handle == INVALID_HANDLE_VALUE) {
             const DWORD code = ::GetLastError();
             return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? FileError::NotFound
-                                                                                 : FileError::IdentityFailed;
+                                                                                : FileError::IdentityFailed;
         }
         BY_HANDLE_FILE_INFORMATION info{};
         const bool known = ::GetFileInformationByHandle(handle, &info);

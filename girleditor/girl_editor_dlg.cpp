@@ -149,7 +149,8 @@ void CGirlSaveEditorDlg::LoadFromValues() {
     SetCurSel(IDC_STAMINA_MAX, v.staminaMax == kFull ? kFullRow : kNormalRow);
     SetCurSel(IDC_VILLAS, v.villas);
     SetCurSel(IDC_HOUSE_SIZE, v.houseSize);
-    const bool furnished = std::all_of(v.furniture.begin(), v.furniture.end(), [](std::uint8_t b) { return b == kFull; });
+    const bool furnished =
+        std::all_of(v.furniture.begin(), v.furniture.end(), [](std::uint8_t b) { return b == kFull; });
     SetCurSel(IDC_FURNITURE, furnished ? kFullRow : kNormalRow);
     SetCurSel(IDC_TOOLBOX_ITEM, v.toolboxItem);
     SetCurSel(IDC_DOG_AFFECTION, choicelists::levelFromWord(v.dogAffection));
@@ -175,8 +176,10 @@ void CGirlSaveEditorDlg::StoreToValues() {
     if (GetCurSel(IDC_FURNITURE) == kFullRow) v.furniture.fill(kFull);
     if (const int level = GetCurSel(IDC_DOG_AFFECTION); level >= 0) v.dogAffection = choicelists::wordFromLevel(level);
     if (const int level = GetCurSel(IDC_DOG_ABILITY); level >= 0) v.dogAbility = choicelists::byteFromLevel(level);
-    if (const int level = GetCurSel(IDC_SPRITE_AFFECTION); level >= 0) v.spriteAffection = choicelists::byteFromLevel(level);
-    if (const int level = GetCurSel(IDC_SPRITE_ABILITY); level >= 0) v.spriteAbility = choicelists::byteFromLevel(level);
+    if (const int level = GetCurSel(IDC_SPRITE_AFFECTION); level >= 0)
+        v.spriteAffection = choicelists::byteFromLevel(level);
+    if (const int level = GetCurSel(IDC_SPRITE_ABILITY); level >= 0)
+        v.spriteAbility = choicelists::byteFromLevel(level);
 }
 
 CGirlSaveEditorApp::CGirlSaveEditorApp() : CWinApp("mmTavoSaveEditor") {}

@@ -74,8 +74,7 @@ std::string missingIndexMessage(const std::string& name, std::size_t elements) {
 }
 
 std::string indexOutOfRangeMessage(const std::string& name, std::size_t index, std::size_t elements) {
-    return "字段“" + name + "”没有序号 " + std::to_string(index) + "，序号只能是 0 到 " +
-           std::to_string(elements - 1);
+    return "字段“" + name + "”没有序号 " + std::to_string(index) + "，序号只能是 0 到 " + std::to_string(elements - 1);
 }
 
 std::string valueTooLargeMessage(const std::string& text, const std::string& name, std::uint32_t maximum) {

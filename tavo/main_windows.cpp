@@ -2,9 +2,9 @@
 // over as UTF-16; they go on as UTF-8, the file layer's encoding, so that any
 // path a player can type (Chinese folders included) opens.
 
-#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <iostream>

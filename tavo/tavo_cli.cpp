@@ -76,7 +76,8 @@ std::string recordText(const Context& context, const std::string& source) {
     fileio::FileProblem problem{context.fileSystem.open(source, fileio::Access::Read, file), source};
     std::uint64_t size = 0;
     if (problem.ok()) problem.error = file->size(size);
-    if (problem.ok() && size > kLargestRecord) throw UsageError("记录文件“" + source + "”太大，不像是 tavo show 的输出");
+    if (problem.ok() && size > kLargestRecord)
+        throw UsageError("记录文件“" + source + "”太大，不像是 tavo show 的输出");
     std::string text;
     for (std::uint64_t i = 0; problem.ok() && i < size; ++i) {
         std::uint8_t byte = 0;

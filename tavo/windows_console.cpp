@@ -49,7 +49,8 @@ void WindowsOutput::writeOut(std::string_view text) {
     }
     while (!text.empty() && m_intact) {
         DWORD written = 0;
-        m_intact = ::WriteFile(m_handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written > 0;
+        m_intact =
+            ::WriteFile(m_handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written > 0;
         text.remove_prefix(written);
     }
 }

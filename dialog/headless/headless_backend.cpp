@@ -12,7 +12,9 @@ Rect pixelsOf(const ControlTemplate& c) {
     return {left, top, left + pixelsX(c.cx, kClassicBaseUnits), top + pixelsY(c.cy, kClassicBaseUnits)};
 }
 
-bool takesKeys(ControlKind kind) { return kind != ControlKind::Static && kind != ControlKind::GroupBox && kind != ControlKind::Rule; }
+bool takesKeys(ControlKind kind) {
+    return kind != ControlKind::Static && kind != ControlKind::GroupBox && kind != ControlKind::Rule;
+}
 
 }  // namespace
 
@@ -72,7 +74,8 @@ bool HeadlessWindow::type(int id, const std::string& text) {
 }
 
 bool HeadlessWindow::paste(int id, const std::string& text) {
-    if (!accepts(id) || control(id).source->kind != ControlKind::Edit || (control(id).source->styles & style::ReadOnly)) {
+    if (!accepts(id) || control(id).source->kind != ControlKind::Edit ||
+        (control(id).source->styles & style::ReadOnly)) {
         return false;
     }
     takeFocus(id);
@@ -110,7 +113,8 @@ bool HeadlessWindow::arrowToTab(int id, int index) {
 void HeadlessWindow::appendTabStops(std::vector<TabStop>& stops) {
     for (const ControlTemplate& c : m_dialog.Template().controls) {
         if (c.id == IDC_STATIC) continue;
-        if (takesKeys(c.kind) && (c.styles & style::TabStop) != 0 && control(c.id).enabled) stops.push_back({this, c.id});
+        if (takesKeys(c.kind) && (c.styles & style::TabStop) != 0 && control(c.id).enabled)
+            stops.push_back({this, c.id});
         for (const auto& [hostId, page] : m_pages) {
             if (hostId == c.id && page->m_visible) page->appendTabStops(stops);
         }
@@ -174,7 +178,9 @@ void HeadlessWindow::addRow(int id, const std::string& row) {
 }
 
 int HeadlessWindow::rowCount(int id) const { return static_cast<int>(control(id).rows.size()); }
-std::string HeadlessWindow::rowText(int id, int row) const { return control(id).rows.at(static_cast<std::size_t>(row)); }
+std::string HeadlessWindow::rowText(int id, int row) const {
+    return control(id).rows.at(static_cast<std::size_t>(row));
+}
 void HeadlessWindow::setSelectedRow(int id, int row) { mutableControl(id).selectedRow = row < rowCount(id) ? row : -1; }
 int HeadlessWindow::selectedRow(int id) const { return control(id).selectedRow; }
 

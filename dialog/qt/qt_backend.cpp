@@ -15,12 +15,9 @@ namespace {
 
 QMessageBox::Icon messageIcon(Icon icon) {
     switch (icon) {
-        case Icon::None:
-            return QMessageBox::NoIcon;
-        case Icon::Warning:
-            return QMessageBox::Warning;
-        case Icon::Stop:
-            return QMessageBox::Critical;
+        case Icon::None: return QMessageBox::NoIcon;
+        case Icon::Warning: return QMessageBox::Warning;
+        case Icon::Stop: return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }

@@ -60,8 +60,7 @@ QWidget* createEdit(const ControlTemplate& control, QWidget* parent, const QFont
 
 // The open list drops below the box (see DropDownBelowStyle) and shows as
 // many rows as fit into the template's height below the closed box.
-QWidget* createDropDownList(const ControlTemplate& control, QWidget* parent, BaseUnits units,
-                            const QFont& valueFont) {
+QWidget* createDropDownList(const ControlTemplate& control, QWidget* parent, BaseUnits units, const QFont& valueFont) {
     auto* list = new NativeDropDownList(parent);
     list->setFont(valueFont);
     list->setEditable(false);
@@ -95,22 +94,14 @@ QWidget* createWidget(const ControlTemplate& control, QWidget* parent, BaseUnits
                       std::function<void()> onTabPress) {
     switch (control.kind) {
         case ControlKind::PushButton:
-        case ControlKind::DefPushButton:
-            return createButton(control, parent);
-        case ControlKind::CheckBox:
-            return new QCheckBox(toQString(control.text), parent);
-        case ControlKind::Edit:
-            return createEdit(control, parent, valueFont);
-        case ControlKind::DropDownList:
-            return createDropDownList(control, parent, units, valueFont);
-        case ControlKind::Static:
-            return createStatic(control, parent);
-        case ControlKind::GroupBox:
-            return new GroupFrame(toQString(control.text), parent);
-        case ControlKind::TabControl:
-            return new TabHost(parent, std::move(onTabPress));
-        case ControlKind::Rule:
-            return createRule(parent);
+        case ControlKind::DefPushButton: return createButton(control, parent);
+        case ControlKind::CheckBox: return new QCheckBox(toQString(control.text), parent);
+        case ControlKind::Edit: return createEdit(control, parent, valueFont);
+        case ControlKind::DropDownList: return createDropDownList(control, parent, units, valueFont);
+        case ControlKind::Static: return createStatic(control, parent);
+        case ControlKind::GroupBox: return new GroupFrame(toQString(control.text), parent);
+        case ControlKind::TabControl: return new TabHost(parent, std::move(onTabPress));
+        case ControlKind::Rule: return createRule(parent);
     }
     return new QWidget(parent);
 }

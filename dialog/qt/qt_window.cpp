@@ -76,8 +76,7 @@ void QtWindow::realiseControls() {
     QLabel* labelBefore = nullptr;
     const QFont valueFont = dataFont(m_dialog.Template());
     for (const ControlTemplate& c : m_dialog.Template().controls) {
-        QWidget* widget =
-            createControl(c, m_widget, m_units, valueFont, [this, id = c.id] { m_dialog.mouseDown(id); });
+        QWidget* widget = createControl(c, m_widget, m_units, valueFont, [this, id = c.id] { m_dialog.mouseDown(id); });
         m_inTemplateOrder.push_back(widget);
         if (c.kind == ControlKind::GroupBox) frames.push_back(widget);
         if (labelBefore != nullptr && (c.kind == ControlKind::Edit || c.kind == ControlKind::DropDownList)) {
@@ -175,45 +174,32 @@ void QtWindow::closeBoxPressed() { m_dialog.closeBox(); }
 void QtWindow::setText(int id, const std::string& text) {
     const Control& c = entry(id);
     switch (c.source->kind) {
-        case ControlKind::Edit:
-            static_cast<QLineEdit*>(c.widget)->setText(toQString(text));
-            break;
+        case ControlKind::Edit: static_cast<QLineEdit*>(c.widget)->setText(toQString(text)); break;
         case ControlKind::Static:
             setLabelText(*static_cast<QLabel*>(c.widget), *c.source, m_units, toQString(text));
             break;
         case ControlKind::PushButton:
         case ControlKind::DefPushButton:
-        case ControlKind::CheckBox:
-            static_cast<QAbstractButton*>(c.widget)->setText(toQString(text));
-            break;
-        case ControlKind::GroupBox:
-            static_cast<QGroupBox*>(c.widget)->setTitle(toQString(text));
-            break;
+        case ControlKind::CheckBox: static_cast<QAbstractButton*>(c.widget)->setText(toQString(text)); break;
+        case ControlKind::GroupBox: static_cast<QGroupBox*>(c.widget)->setTitle(toQString(text)); break;
         case ControlKind::DropDownList:
         case ControlKind::TabControl:
-        case ControlKind::Rule:
-            break;
+        case ControlKind::Rule: break;
     }
 }
 
 std::string QtWindow::text(int id) const {
     const Control& c = entry(id);
     switch (c.source->kind) {
-        case ControlKind::Edit:
-            return static_cast<QLineEdit*>(c.widget)->text().toStdString();
-        case ControlKind::Static:
-            return static_cast<QLabel*>(c.widget)->text().toStdString();
+        case ControlKind::Edit: return static_cast<QLineEdit*>(c.widget)->text().toStdString();
+        case ControlKind::Static: return static_cast<QLabel*>(c.widget)->text().toStdString();
         case ControlKind::PushButton:
         case ControlKind::DefPushButton:
-        case ControlKind::CheckBox:
-            return static_cast<QAbstractButton*>(c.widget)->text().toStdString();
-        case ControlKind::GroupBox:
-            return static_cast<QGroupBox*>(c.widget)->title().toStdString();
-        case ControlKind::DropDownList:
-            return static_cast<QComboBox*>(c.widget)->currentText().toStdString();
+        case ControlKind::CheckBox: return static_cast<QAbstractButton*>(c.widget)->text().toStdString();
+        case ControlKind::GroupBox: return static_cast<QGroupBox*>(c.widget)->title().toStdString();
+        case ControlKind::DropDownList: return static_cast<QComboBox*>(c.widget)->currentText().toStdString();
         case ControlKind::TabControl:
-        case ControlKind::Rule:
-            break;
+        case ControlKind::Rule: break;
     }
     return {};
 }

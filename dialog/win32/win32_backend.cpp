@@ -88,7 +88,8 @@ bool isKeyDown(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
 // The icon's image nearest the size, made for it: not shared, since a shared
 // icon keeps the size it was first loaded at.
 HICON loadIcon(HINSTANCE instance, int iconId, int size) {
-    return static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    return static_cast<HICON>(
+        ::LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
 int heightOf(HWND window) {
@@ -162,7 +163,9 @@ std::string Win32Window::rowText(int id, int row) const {
     return narrow(text);
 }
 
-void Win32Window::setSelectedRow(int id, int row) { ::SendMessageW(item(id), CB_SETCURSEL, static_cast<WPARAM>(row), 0); }
+void Win32Window::setSelectedRow(int id, int row) {
+    ::SendMessageW(item(id), CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+}
 int Win32Window::selectedRow(int id) const { return static_cast<int>(::SendMessageW(item(id), CB_GETCURSEL, 0, 0)); }
 
 // WM_NEXTDLGCTL rather than SetFocus, so the dialog manager keeps the
@@ -201,7 +204,9 @@ void Win32Window::selectTab(int id, int index) {
     ::SendMessageW(item(id), TCM_SETCURFOCUS, static_cast<WPARAM>(index), 0);
 }
 
-void Win32Window::show(Visibility visibility) { ::ShowWindow(m_handle, visibility == Visibility::Shown ? SW_SHOW : SW_HIDE); }
+void Win32Window::show(Visibility visibility) {
+    ::ShowWindow(m_handle, visibility == Visibility::Shown ? SW_SHOW : SW_HIDE);
+}
 
 void Win32Window::place(const Rect& pixels) {
     ::SetWindowPos(m_handle, HWND_TOP, pixels.left, pixels.top, pixels.width(), pixels.height(), SWP_NOACTIVATE);
@@ -316,7 +321,7 @@ void Win32Window::fitDropDownLists(HFONT at96) {
 // tab control of the same kind (the real one may have no tab yet).
 void Win32Window::fitTabs(HWND tabControl, HFONT at96) {
     const HWND probe = ::CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD, 0, 0, 200, 100, m_handle, nullptr,
-                                        m_backend.instance(), nullptr);
+                                         m_backend.instance(), nullptr);
     if (probe == nullptr) return;
     wchar_t title[] = L"标签";
     TCITEMW tab{};
@@ -366,7 +371,8 @@ void Win32Window::useDpi(UINT dpi) {
 void Win32Window::changeDpi(UINT dpi, const RECT& suggested) {
     std::vector<Win32Window*> affected{this};
     for (const auto& window : m_backend.m_windows) {
-        if (window.get() != this && window->m_handle != nullptr && ::GetAncestor(window->m_handle, GA_ROOT) == m_handle) {
+        if (window.get() != this && window->m_handle != nullptr &&
+            ::GetAncestor(window->m_handle, GA_ROOT) == m_handle) {
             affected.push_back(window.get());
         }
     }
@@ -384,7 +390,6 @@ void Win32Window::subclassTabControls() {
                             reinterpret_cast<DWORD_PTR>(this));
     }
 }
-
 
 // A click of a button (a check box has toggled itself by then). Enter and
 // Esc never arrive here: the key filter has taken them.
@@ -450,8 +455,8 @@ void Win32Backend::rethrowFailure() {
 int Win32Backend::runModal(CDialog& dialog) {
     const DialogResource resource(dialog.Template());
     Win32Window& window = addWindow(dialog);
-    const INT_PTR result = ::DialogBoxIndirectParamW(m_instance, resource.get(), nullptr, dialogProc,
-                                                     reinterpret_cast<LPARAM>(&window));
+    const INT_PTR result =
+        ::DialogBoxIndirectParamW(m_instance, resource.get(), nullptr, dialogProc, reinterpret_cast<LPARAM>(&window));
     rethrowFailure();
     if (result == -1) {
         forget(&window);
@@ -474,7 +479,8 @@ void Win32Backend::createChild(CDialog& page, CDialog& parent, int hostId) {
 }
 
 void Win32Backend::messageBox(CDialog* owner, const std::string& text, const std::string& caption, Icon icon) {
-    m_systemDialogs.messageBox(topLevelOf(owner), widen(text).c_str(), widen(caption).c_str(), MB_OK | iconStyleOf(icon));
+    m_systemDialogs.messageBox(topLevelOf(owner), widen(text).c_str(), widen(caption).c_str(),
+                               MB_OK | iconStyleOf(icon));
 }
 
 std::optional<std::string> Win32Backend::openFileDialog(CDialog* owner, const FileFilter& filter) {

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "dialog/win32/win32_backend.h"
 #include "dialog/win32/wide_text.h"
+#include "dialog/win32/win32_backend.h"
 
 namespace programs {
 

@@ -43,8 +43,8 @@ std::string firstDifference(const Bytes& expected, const Bytes& actual) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         if (expected[i] != actual[i]) {
             std::ostringstream text;
-            text << std::hex << std::uppercase << "offset 0x" << i << ": expected 0x" << int{expected[i]} << ", found 0x"
-                 << int{actual[i]};
+            text << std::hex << std::uppercase << "offset 0x" << i << ": expected 0x" << int{expected[i]}
+                 << ", found 0x" << int{actual[i]};
             return text.str();
         }
     }
@@ -109,7 +109,8 @@ TYPED_TEST(DocumentedLayout, EveryValueLoadsFromItsDocumentedBytes) {
     this->memory.file(kPath) = file;
     ASSERT_TRUE(this->image.Load(kPath).ok());
     for (const auto& b : TypeParam::kBytes) {
-        EXPECT_EQ(b.field.get(this->image.Values(), b.element), documented::valueIn<TypeParam>(file, b.field, b.element))
+        EXPECT_EQ(b.field.get(this->image.Values(), b.element),
+                  documented::valueIn<TypeParam>(file, b.field, b.element))
             << b.field.name << '[' << b.element << ']';
     }
     EXPECT_EQ(this->image.Checksum(), documentedChecksum<TypeParam>(file));

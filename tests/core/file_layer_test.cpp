@@ -66,7 +66,8 @@ TEST(FileLayer, RefusesWhatIsNotAnExistingRegularFileAndNeverCreatesOne) {
     // A named pipe and a device open like files on Windows, and are none.
     const std::string pipeName = "\\\\.\\pipe\\tavo-test-" + std::to_string(::GetCurrentProcessId());
     const std::unique_ptr<void, decltype(&::CloseHandle)> pipe(
-        ::CreateNamedPipeA(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 16, 16, 0, nullptr), &::CloseHandle);
+        ::CreateNamedPipeA(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 16, 16, 0, nullptr),
+        &::CloseHandle);
     ASSERT_NE(pipe.get(), INVALID_HANDLE_VALUE);
     cases.push_back({pipeName, Access::Read, FileError::NotRegularFile});
     cases.push_back({"NUL", Access::ReadWrite, FileError::NotRegularFile});

@@ -3,8 +3,8 @@
 // reserved under a file with holes, and a save into such a file on a full
 // file system.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -44,26 +44,16 @@ TEST(PosixErrors, EachErrnoGivesItsOwnReason) {
         FileError expected;
     };
     const Case cases[] = {
-        {openErrorFromErrno, ENOENT, FileError::NotFound},
-        {openErrorFromErrno, ENOTDIR, FileError::NotFound},
-        {openErrorFromErrno, EACCES, FileError::AccessDenied},
-        {openErrorFromErrno, EPERM, FileError::AccessDenied},
-        {openErrorFromErrno, EROFS, FileError::AccessDenied},
-        {openErrorFromErrno, ETXTBSY, FileError::InUse},
-        {openErrorFromErrno, EWOULDBLOCK, FileError::InUse},
-        {openErrorFromErrno, EISDIR, FileError::NotRegularFile},
-        {openErrorFromErrno, ENXIO, FileError::NotRegularFile},
-        {openErrorFromErrno, EIO, FileError::OpenFailed},
-        {writeErrorFromErrno, ENOSPC, FileError::DiskFull},
-        {writeErrorFromErrno, EDQUOT, FileError::DiskFull},
-        {writeErrorFromErrno, EFBIG, FileError::SizeLimit},
-        {writeErrorFromErrno, EIO, FileError::WriteFailed},
-        {flushErrorFromErrno, ENOSPC, FileError::DiskFull},
-        {flushErrorFromErrno, EDQUOT, FileError::DiskFull},
-        {flushErrorFromErrno, EIO, FileError::FlushFailed},
-        {lockErrorFromErrno, EWOULDBLOCK, FileError::InUse},
-        {lockErrorFromErrno, EACCES, FileError::InUse},
-        {lockErrorFromErrno, EINVAL, FileError::OpenFailed},
+        {openErrorFromErrno, ENOENT, FileError::NotFound},      {openErrorFromErrno, ENOTDIR, FileError::NotFound},
+        {openErrorFromErrno, EACCES, FileError::AccessDenied},  {openErrorFromErrno, EPERM, FileError::AccessDenied},
+        {openErrorFromErrno, EROFS, FileError::AccessDenied},   {openErrorFromErrno, ETXTBSY, FileError::InUse},
+        {openErrorFromErrno, EWOULDBLOCK, FileError::InUse},    {openErrorFromErrno, EISDIR, FileError::NotRegularFile},
+        {openErrorFromErrno, ENXIO, FileError::NotRegularFile}, {openErrorFromErrno, EIO, FileError::OpenFailed},
+        {writeErrorFromErrno, ENOSPC, FileError::DiskFull},     {writeErrorFromErrno, EDQUOT, FileError::DiskFull},
+        {writeErrorFromErrno, EFBIG, FileError::SizeLimit},     {writeErrorFromErrno, EIO, FileError::WriteFailed},
+        {flushErrorFromErrno, ENOSPC, FileError::DiskFull},     {flushErrorFromErrno, EDQUOT, FileError::DiskFull},
+        {flushErrorFromErrno, EIO, FileError::FlushFailed},     {lockErrorFromErrno, EWOULDBLOCK, FileError::InUse},
+        {lockErrorFromErrno, EACCES, FileError::InUse},         {lockErrorFromErrno, EINVAL, FileError::OpenFailed},
     };
     for (const Case& c : cases) EXPECT_EQ(c.map(c.code), c.expected) << std::strerror(c.code);
 }
@@ -205,8 +195,7 @@ std::string saveIntoAFullFileSystem(const std::string& mountPoint) {
     ::close(fd);
     const int filler = ::open((mountPoint + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
     const std::vector<char> page(4096, 'x');
-    while (::write(filler, page.data(), page.size()) > 0) {
-    }
+    while (::write(filler, page.data(), page.size()) > 0) {}
     if (errno != ENOSPC) return "FAIL the filler stopped without a full disk";
     ::close(filler);
 
@@ -240,7 +229,8 @@ TEST(PosixFileLayer, ASaveIntoHolesOnAFullFileSystemIsRefusedWithTheFileUnchange
     ::close(report[1]);
     std::string verdict;
     char buffer[512];
-    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) verdict.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        verdict.append(buffer, static_cast<std::size_t>(n));
     ::close(report[0]);
     ::waitpid(child, nullptr, 0);
     if (verdict.starts_with("SKIP")) GTEST_SKIP() << verdict.substr(5);

@@ -37,7 +37,7 @@ TEST(RomPatch, WritesExactlyTheSixBytesInSlotOrderAndAgainTheSame) {
 
     std::vector<std::uint8_t> expected = original;
     const std::pair<std::uint32_t, std::uint8_t> patched[] = {{0x9F6F4, 0x09}, {0x9F6F5, 0x1C}, {0xEA70, 0x00},
-                                                             {0xEA71, 0x1C}, {0xEB18, 0x09}, {0xEB19, 0x1C}};
+                                                              {0xEA71, 0x1C},  {0xEB18, 0x09},  {0xEB19, 0x1C}};
     for (const auto& [offset, byte] : patched) expected[offset] = byte;
     EXPECT_EQ(memory.file(kRom), expected);
 

@@ -87,8 +87,8 @@ TYPED_TEST(SaveImageTest, ChecksumWrapsAt24BitsBothWaysAndNeverCarriesIntoTheNex
         std::uint8_t moneyLowAfter;
         std::uint32_t expected;
     };
-    for (const Case& c : {Case{0xFFFFFF, 10, 11, 0x000000}, Case{0x000000, 10, 9, 0xFFFFFF},
-                          Case{0x000001, 10, 8, 0xFFFFFF}}) {
+    for (const Case& c :
+         {Case{0xFFFFFF, 10, 11, 0x000000}, Case{0x000000, 10, 9, 0xFFFFFF}, Case{0x000001, 10, 8, 0xFFFFFF}}) {
         Bytes save = randomSave<TypeParam>(7);
         equaliseGroups<TypeParam>(save);
         const auto& o = TypeParam::kOffsets;

@@ -156,10 +156,12 @@ TYPED_TEST(WriteSafetyTest, ADiskThatDiesAtAnyOperationIsNeverReportedAsUnchange
 // the disk is full: with or without a way to reserve storage, the save is
 // refused before any byte changes, and goes through once there is room.
 TYPED_TEST(WriteSafetyTest, AFullDiskUnderAFileWithHolesRefusesBeforeAnyByteChanges) {
-    for (const auto reservation : {MemoryFileSystem::Reservation::Supported, MemoryFileSystem::Reservation::Unsupported}) {
+    for (const auto reservation :
+         {MemoryFileSystem::Reservation::Supported, MemoryFileSystem::Reservation::Unsupported}) {
         Bytes sparse = this->original;
         this->memory.file(kPath) = sparse;
-        this->memory.punchHole(kPath, 0, TypeParam::kOffsets[0] / MemoryFileSystem::kPageSize * MemoryFileSystem::kPageSize);
+        this->memory.punchHole(kPath, 0,
+                               TypeParam::kOffsets[0] / MemoryFileSystem::kPageSize * MemoryFileSystem::kPageSize);
         sparse = this->memory.file(kPath);
         const Bytes fresh = editedOnASoundDisk<TypeParam>(sparse);
 

@@ -288,9 +288,8 @@ TEST_F(BoyEditor, OutOfRangeItemsStopTheSaveButThePropertyPageIsAlreadyStored) {
         bool accepted;
     };
     const Case cases[] = {
-        {{"0", "99", "0", "0"}, "1", true},  {{"0", "0", "0", "0"}, "8", true},
-        {{"100", "0", "0", "0"}, "4", false}, {{"0", "0", "0", "0"}, "0", false},
-        {{"0", "0", "0", "0"}, "9", false},   {{"150", "0", "0", "0"}, "0", false},
+        {{"0", "99", "0", "0"}, "1", true}, {{"0", "0", "0", "0"}, "8", true},  {{"100", "0", "0", "0"}, "4", false},
+        {{"0", "0", "0", "0"}, "0", false}, {{"0", "0", "0", "0"}, "9", false}, {{"150", "0", "0", "0"}, "0", false},
     };
     constexpr int countEdits[] = {items::IDC_COUNT_1, items::IDC_COUNT_2, items::IDC_COUNT_3, items::IDC_COUNT_4};
     for (const Case& c : cases) {
@@ -329,8 +328,8 @@ TEST_F(BoyEditor, PedometerAndYearOutOfRangeKeepTheStoredValueSilently) {
         std::uint32_t storedYear;
     };
     const Case cases[] = {
-        {"7", "255", 3, 255},          {"1", "1", 0, 1},         {"30000000", "2", 15000000, 2},
-        {"30000001", "0", 1234, 3},    {"0", "0", 1234, 3},
+        {"7", "255", 3, 255},       {"1", "1", 0, 1},    {"30000000", "2", 15000000, 2},
+        {"30000001", "0", 1234, 3}, {"0", "0", 1234, 3},
     };
     for (const Case& c : cases) {
         open(kSave, plainSave());
@@ -370,7 +369,8 @@ TEST_F(BoyEditor, StaminaAndFurnitureChoicesNeverLowerAFullByte) {
     Bytes bare = plainSave(2);
     poke<F>(bare, "furniture", 0, 0x00);
     open(kOther, bare);
-    for (int box : {assets::IDC_FURNITURE_1, assets::IDC_FURNITURE_2, assets::IDC_FURNITURE_3, assets::IDC_FURNITURE_4}) {
+    for (int box :
+         {assets::IDC_FURNITURE_1, assets::IDC_FURNITURE_2, assets::IDC_FURNITURE_3, assets::IDC_FURNITURE_4}) {
         EXPECT_FALSE(pageWindow(kAssets).isChecked(box));
     }
 }
@@ -604,7 +604,7 @@ TEST_F(BoyEditor, TabGoesRoundTheMainWindowAndTheShownPageInOneCycle) {
     using boytabs::Owner;
     const auto focusedStop = [&] {
         const HeadlessWindow* owner = backend.focusedWindow();
-        const Owner kind = owner == main                     ? Owner::Main
+        const Owner kind = owner == main                      ? Owner::Main
                            : owner == &pageWindow(kAssets)    ? Owner::AssetsPage
                            : owner == &pageWindow(kRelations) ? Owner::RelationsPage
                                                               : throw std::logic_error("focus on another page");

@@ -245,7 +245,8 @@ TEST_F(BoyBinding, EveryRelationListShowsAndStoresItsOwnLevel) {
         open(save);
         HeadlessWindow& r = page(kRelations);
         for (std::size_t i = 0; i < std::size(levels); ++i) {
-            EXPECT_EQ(r.selectedRow(levels[i].id), levelOf(i)) << levels[i].field.name << '[' << levels[i].element << ']';
+            EXPECT_EQ(r.selectedRow(levels[i].id), levelOf(i))
+                << levels[i].field.name << '[' << levels[i].element << ']';
         }
         for (std::size_t k = 0; k < 6; ++k) {
             EXPECT_EQ(r.selectedRow(1027 + static_cast<int>(k)), marriedOf(k) ? 0 : 1) << "married " << k;

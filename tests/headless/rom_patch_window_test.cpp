@@ -22,7 +22,7 @@ constexpr const char* kSecondRom = "/roms/second.gba";
 
 Bytes patched(Bytes image) {
     const std::pair<std::uint32_t, std::uint8_t> bytes[] = {{0x9F6F4, 0x09}, {0x9F6F5, 0x1C}, {0xEA70, 0x00},
-                                                           {0xEA71, 0x1C}, {0xEB18, 0x09}, {0xEB19, 0x1C}};
+                                                            {0xEA71, 0x1C},  {0xEB18, 0x09},  {0xEB19, 0x1C}};
     for (const auto& [offset, byte] : bytes) image[offset] = byte;
     return image;
 }

@@ -53,9 +53,9 @@ const char* kindName(ControlKind kind) {
 std::string styleNames(unsigned styles) {
     namespace style = dlg::style;
     const std::pair<unsigned, const char*> names[] = {
-        {style::Digits, "Digits"},     {style::RightAlign, "RightAlign"},   {style::ReadOnly, "ReadOnly"},
-        {style::Sorted, "Sorted"},     {style::Disabled, "Disabled"},       {style::TabStop, "TabStop"},
-        {style::AutoHScroll, "AutoHScroll"}, {style::VScroll, "VScroll"}, {style::Multiline, "Multiline"},
+        {style::Digits, "Digits"},           {style::RightAlign, "RightAlign"}, {style::ReadOnly, "ReadOnly"},
+        {style::Sorted, "Sorted"},           {style::Disabled, "Disabled"},     {style::TabStop, "TabStop"},
+        {style::AutoHScroll, "AutoHScroll"}, {style::VScroll, "VScroll"},       {style::Multiline, "Multiline"},
     };
     std::string text;
     for (const auto& [flag, name] : names) {
@@ -101,17 +101,20 @@ void describeDialog(std::ostream& out, const HeadlessWindow& window) {
         out << (state.enabled ? " enabled" : " disabled");
         if (c.kind == ControlKind::Edit || state.text != c.text) out << " shows " << quoted(state.text);
         if (c.kind == ControlKind::CheckBox) out << (state.checked ? " checked" : " unchecked");
-        if (c.kind == ControlKind::DropDownList) out << " selected " << state.selectedRow << " rows " << state.rows.size();
+        if (c.kind == ControlKind::DropDownList)
+            out << " selected " << state.selectedRow << " rows " << state.rows.size();
         if (window.focusedControl() == c.id) out << " focused";
         out << '\n';
-        for (std::size_t i = 0; i < state.tabs.size(); ++i) out << "    tab " << i << ' ' << quoted(state.tabs[i]) << '\n';
+        for (std::size_t i = 0; i < state.tabs.size(); ++i)
+            out << "    tab " << i << ' ' << quoted(state.tabs[i]) << '\n';
         if (state.rows.empty()) continue;
         if (auto same = listed.find(state.rows); same != listed.end()) {
             out << "    rows as " << same->second << '\n';
             continue;
         }
         listed.emplace(state.rows, c.id);
-        for (std::size_t i = 0; i < state.rows.size(); ++i) out << "    row " << i << ' ' << quoted(state.rows[i]) << '\n';
+        for (std::size_t i = 0; i < state.rows.size(); ++i)
+            out << "    row " << i << ' ' << quoted(state.rows[i]) << '\n';
     }
 }
 
@@ -190,9 +193,10 @@ TEST_F(WindowSnapshot, TavoSaveEditor) {
     boyeditor::CSaveEditorDlg dialog{fs};
     HeadlessWindow& main = backend.open(dialog);
     describeDialog(out, main);
-    for (dlg::CDialog* page : {static_cast<dlg::CDialog*>(&dialog.AssetsPage()), static_cast<dlg::CDialog*>(&dialog.ItemsPage()),
-                               static_cast<dlg::CDialog*>(&dialog.RelationsPage()),
-                               static_cast<dlg::CDialog*>(&dialog.InstructionsPage())}) {
+    for (dlg::CDialog* page :
+         {static_cast<dlg::CDialog*>(&dialog.AssetsPage()), static_cast<dlg::CDialog*>(&dialog.ItemsPage()),
+          static_cast<dlg::CDialog*>(&dialog.RelationsPage()),
+          static_cast<dlg::CDialog*>(&dialog.InstructionsPage())}) {
         describeDialog(out, backend.windowOf(*page));
     }
     HeadlessWindow& assetsPage = backend.windowOf(dialog.AssetsPage());

@@ -106,8 +106,8 @@ TEST(QtControls, EveryRowAndNumberFitsItsClosedBoxAsInTheNativeControls) {
                 const QString row = list->itemText(r);
                 const bool fits = metrics.horizontalAdvance(row) <= room;
                 EXPECT_EQ(fits, !cutrows::isKnownCut(dialog, c.id, row.toStdString()))
-                    << "list " << c.id << " row " << r << " \"" << row.toStdString() << "\": "
-                    << metrics.horizontalAdvance(row) << " pixels in " << room;
+                    << "list " << c.id << " row " << r << " \"" << row.toStdString()
+                    << "\": " << metrics.horizontalAdvance(row) << " pixels in " << room;
             }
         }
         for (const cutrows::NumberBox& box : cutrows::kNumberBoxes) {
@@ -150,9 +150,7 @@ TEST(QtControls, ScreenReadersHearEveryControlsName) {
                     break;
                 case ControlKind::PushButton:
                 case ControlKind::DefPushButton:
-                case ControlKind::CheckBox:
-                    EXPECT_EQ(accessibleName(w), qs(c.text)) << "control " << c.id;
-                    break;
+                case ControlKind::CheckBox: EXPECT_EQ(accessibleName(w), qs(c.text)) << "control " << c.id; break;
                 case ControlKind::TabControl: {
                     QTabBar* bar = window.tabBar(c.id);
                     ASSERT_GT(bar->count(), 0);
@@ -161,8 +159,7 @@ TEST(QtControls, ScreenReadersHearEveryControlsName) {
                 }
                 case ControlKind::Static:
                 case ControlKind::GroupBox:
-                case ControlKind::Rule:
-                    break;
+                case ControlKind::Rule: break;
             }
             // A label standing just before a box or a list labels it.
             const bool labelled = i > 0 && controls[i - 1].kind == ControlKind::Static;

@@ -38,10 +38,28 @@ inline std::vector<Stop> expectedCycle(Owner shownPage, bool saveEnabled) {
             cycle.push_back({Owner::AssetsPage, id});
         }
     } else {
-        for (int id : {r::IDC_DOG_AFFECTION, r::IDC_DOG_ABILITY, r::IDC_HORSE_AFFECTION, r::IDC_HORSE_ABILITY,
-                       r::IDC_BABY_AFFECTION, r::IDC_BABY_ABILITY, r::IDC_CHICKEN_AFFECTION,
-                       r::IDC_BARN_ANIMAL_AFFECTION, r::IDC_SPRITE_AFFECTION, r::IDC_SPRITE_ABILITY, 1021, 1022, 1023,
-                       1024, 1025, 1026, 1027, 1028, 1029, 1030, 1031, 1032}) {
+        for (int id : {r::IDC_DOG_AFFECTION,
+                       r::IDC_DOG_ABILITY,
+                       r::IDC_HORSE_AFFECTION,
+                       r::IDC_HORSE_ABILITY,
+                       r::IDC_BABY_AFFECTION,
+                       r::IDC_BABY_ABILITY,
+                       r::IDC_CHICKEN_AFFECTION,
+                       r::IDC_BARN_ANIMAL_AFFECTION,
+                       r::IDC_SPRITE_AFFECTION,
+                       r::IDC_SPRITE_ABILITY,
+                       1021,
+                       1022,
+                       1023,
+                       1024,
+                       1025,
+                       1026,
+                       1027,
+                       1028,
+                       1029,
+                       1030,
+                       1031,
+                       1032}) {
             cycle.push_back({Owner::RelationsPage, id});
         }
     }

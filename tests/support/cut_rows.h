@@ -43,11 +43,11 @@ inline constexpr NumberBox kNumberBoxes[] = {
     {&boyeditor::kAssetsPage, 1004, "4000000000"},  // TavoSaveEditor: money
     {&boyeditor::kAssetsPage, 1010, "30000000"},    // pedometer
     {&boyeditor::kAssetsPage, 1011, "255"},         // year
-    {&boyeditor::kItemsPage, 1004, "99"},          // tool box quantities
+    {&boyeditor::kItemsPage, 1004, "99"},           // tool box quantities
     {&boyeditor::kItemsPage, 1005, "99"},
     {&boyeditor::kItemsPage, 1010, "99"},
     {&boyeditor::kItemsPage, 1011, "99"},
-    {&boyeditor::kItemsPage, 1016, "8"},           // rucksack size
+    {&boyeditor::kItemsPage, 1016, "8"},                   // rucksack size
     {&girleditor::kGirlEditorDialog, 1002, "4000000000"},  // mmTavoSaveEditor: money
     {&girleditor::kGirlEditorDialog, 1003, "8"},           // rucksack size
     {&girleditor::kGirlEditorDialog, 1009, "99"},          // tool box quantity

@@ -95,6 +95,7 @@ inline constexpr std::array<std::uint32_t, 3> kChecksum{0x3520, 0x3521, 0x3522};
 inline constexpr std::size_t kMinimumLength = 13603;
 inline constexpr unsigned G = kGroupMember;
 
+// clang-format off
 inline constexpr std::array<Byte<R>, 106> kBytes{{
     {0x1AD4, money, 0, 0},
     {0x1AD5, money, 0, 1},
@@ -203,6 +204,7 @@ inline constexpr std::array<Byte<R>, 106> kBytes{{
     {0x1FF9, bacheloretteAffection, 5, 0},
     {0x1FFA, bacheloretteMarried, 5, 0},
 }};
+// clang-format on
 }  // namespace boy
 
 namespace girl {
@@ -224,6 +226,7 @@ inline constexpr std::array<std::uint32_t, 3> kChecksum{0x355C, 0x355D, 0x355E};
 inline constexpr std::size_t kMinimumLength = 13663;
 inline constexpr unsigned G = kGroupMember;
 
+// clang-format off
 inline constexpr std::array<Byte<R>, 45> kBytes{{
     {0x1AE4, money, 0, 0},
     {0x1AE5, money, 0, 1},
@@ -271,6 +274,7 @@ inline constexpr std::array<Byte<R>, 45> kBytes{{
     {0x2141, spriteAbility, 0, G},
     {0x2142, spriteAbility, 0, G},
 }};
+// clang-format on
 }  // namespace girl
 
 // Every table byte of an edition: its checksum bytes and its value bytes.

@@ -15,7 +15,7 @@ inline void sealCartridgeHeader(std::vector<std::uint8_t>& image) {
 }
 
 inline std::vector<std::uint8_t> makeCartridgeImage(std::size_t size = rompatch::kMinimumRomSize + 4096,
-                                                   unsigned seed = 1) {
+                                                    unsigned seed = 1) {
     std::mt19937 random(seed);
     std::vector<std::uint8_t> image(size);
     for (auto& b : image) b = static_cast<std::uint8_t>(random());

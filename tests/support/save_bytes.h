@@ -86,5 +86,6 @@ void expectConsistentSave(const Bytes& before, const Bytes& after) {
             sum += static_cast<std::int64_t>(after[i]) - before[i];
         }
     }
-    EXPECT_EQ(storedChecksum<Format>(after), static_cast<std::uint32_t>((storedChecksum<Format>(before) + sum) & 0xFFFFFF));
+    EXPECT_EQ(storedChecksum<Format>(after),
+              static_cast<std::uint32_t>((storedChecksum<Format>(before) + sum) & 0xFFFFFF));
 }

@@ -13,7 +13,8 @@ class TempDir {
 public:
     TempDir() {
         std::random_device seed;
-        m_path = std::filesystem::temp_directory_path() / ("tavo-test-" + std::to_string(seed()) + std::to_string(seed()));
+        m_path =
+            std::filesystem::temp_directory_path() / ("tavo-test-" + std::to_string(seed()) + std::to_string(seed()));
         std::filesystem::create_directories(m_path);
     }
     ~TempDir() {

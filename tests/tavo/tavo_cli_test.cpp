@@ -15,9 +15,9 @@
 #include "fileio/byte_file.h"
 #include "fileio/testing/test_file_systems.h"
 #include "gba_fixture.h"
+#include "save_bytes.h"
 #include "save_fixture.h"
 #include "tavo/tavo_cli.h"
-#include "save_bytes.h"
 #include "temp_dir.h"
 
 namespace {
@@ -35,8 +35,8 @@ Outcome runTavo(const std::vector<std::string>& args, const std::string& input =
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    const int status = tavo::runTavo(static_cast<int>(argv.size()), argv.data(), {in, out, err},
-                                     fileio::nativeFileSystem());
+    const int status =
+        tavo::runTavo(static_cast<int>(argv.size()), argv.data(), {in, out, err}, fileio::nativeFileSystem());
     return {status, out.str(), err.str()};
 }
 
@@ -157,7 +157,8 @@ TYPED_TEST(EditionTest, SetWritesTheValuesAndMovesTheChecksumByTheDifferences) {
         expectConsistentSave<Format>(before, dir.read("farm.sav"));
         const auto record = loadRecord<Format>(path);
         for (const Expected& e : c.expected) {
-            EXPECT_EQ(fieldNamed<Format>(e.field).get(record, e.element), e.value) << e.field << '[' << e.element << ']';
+            EXPECT_EQ(fieldNamed<Format>(e.field).get(record, e.element), e.value)
+                << e.field << '[' << e.element << ']';
         }
     }
 }
@@ -238,7 +239,8 @@ TEST(TavoRefusals, EachRefusalExitsWithItsStatusSaysWhyAndWritesNothing) {
         {"$SAVE", randomSave(41)}, {"$SHORT", randomSave(42, kShortSaveSize)}, {"$BADROM", badRom}};
     std::vector<std::pair<std::string, std::string>> paths = {{"$MISSING", dir.path("missing.sav")},
                                                               {"$FOLDER", dir.path("folder")}};
-    for (const auto& [placeholder, bytes] : files) paths.emplace_back(placeholder, dir.write(placeholder.substr(1), bytes));
+    for (const auto& [placeholder, bytes] : files)
+        paths.emplace_back(placeholder, dir.write(placeholder.substr(1), bytes));
     const std::string shown = runTavo({"show", "boy", dir.path("SAVE")}).out;
     paths.emplace_back("$RECORD", dir.write("record.json", Bytes(shown.begin(), shown.end())));
     std::filesystem::create_directory(dir.path("folder"));
@@ -346,7 +348,9 @@ DryRunListing parseDryRun(const std::string& text) {
     std::istringstream lines(text);
     std::smatch match;
     for (std::string line; std::getline(lines, line);) {
-        const auto number = [&](std::size_t i) { return static_cast<std::uint32_t>(std::stoul(match[i], nullptr, 16)); };
+        const auto number = [&](std::size_t i) {
+            return static_cast<std::uint32_t>(std::stoul(match[i], nullptr, 16));
+        };
         if (std::regex_match(line, match, change)) {
             listing.changes.push_back(
                 {number(1), static_cast<std::uint8_t>(number(2)), static_cast<std::uint8_t>(number(3))});
@@ -402,7 +406,6 @@ TEST(TavoDryRun, ASetThatChangesNothingSaysSoAndABusySaveIsRefusedAsBySet) {
     EXPECT_EQ(same.status, tavo::kSuccess) << same.err;
     EXPECT_NE(same.out.find("没有字节会改变"), std::string::npos) << same.out;
     EXPECT_EQ(parseDryRun(same.out).checksumBefore, parseDryRun(same.out).checksumAfter);
-
 
     // A save that another program holds is refused, as a real set would refuse it.
     fileio::testing::MemoryFileSystem memory;

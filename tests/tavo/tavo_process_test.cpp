@@ -1,8 +1,8 @@
 // The built tavo program run as a child process: its exit statuses and where
 // its words go, as a script calling it sees them.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 

@@ -2,8 +2,8 @@
 // loop, a file-size limit, standard output into a full disk or a closed pipe.
 // The save must end old or new, and a lost output must be a failure.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -91,7 +91,7 @@ struct ProcessEnd {
 
 struct Launch {
     std::vector<std::string> args;
-    int stdoutFd = -1;            // -1: /dev/null
+    int stdoutFd = -1;  // -1: /dev/null
     rlim_t fileSizeLimit = RLIM_INFINITY;
     long interruptAfterMicroseconds = -1;  // SIGINT that long after the start
 };
@@ -104,7 +104,7 @@ ProcessEnd runTavoProcess(const TempDir& dir, const Launch& launch) {
         const int out = launch.stdoutFd >= 0 ? launch.stdoutFd : ::open("/dev/null", O_WRONLY);
         ::dup2(out, 1);
         ::dup2(err, 2);
-        const struct rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
+        const struct rlimit limit { launch.fileSizeLimit, launch.fileSizeLimit };
         ::setrlimit(RLIMIT_FSIZE, &limit);
         std::vector<char*> argv{const_cast<char*>(TAVO_BINARY)};
         for (const std::string& arg : launch.args) argv.push_back(const_cast<char*>(arg.c_str()));

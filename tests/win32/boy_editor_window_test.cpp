@@ -81,9 +81,9 @@ TEST_F(BoyEditorWindow, StartsWithItsIconTabsFirstPageAndSortedToolRows) {
         EXPECT_EQ(::GetFocus(), control(main, mainw::IDC_TAB));
         EXPECT_EQ(::SendMessageW(control(main, mainw::IDC_TAB), TCM_GETITEMCOUNT, 0, 0), 4);
         EXPECT_TRUE(::IsWindowVisible(page(dialog.AssetsPage())));
-        for (dlg::CDialog* hidden : {static_cast<dlg::CDialog*>(&dialog.ItemsPage()),
-                                     static_cast<dlg::CDialog*>(&dialog.RelationsPage()),
-                                     static_cast<dlg::CDialog*>(&dialog.InstructionsPage())}) {
+        for (dlg::CDialog* hidden :
+             {static_cast<dlg::CDialog*>(&dialog.ItemsPage()), static_cast<dlg::CDialog*>(&dialog.RelationsPage()),
+              static_cast<dlg::CDialog*>(&dialog.InstructionsPage())}) {
             EXPECT_FALSE(::IsWindowVisible(page(*hidden)));
         }
         // The pages are the tab control's children, not the main window's.

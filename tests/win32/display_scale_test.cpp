@@ -189,9 +189,7 @@ TEST(DpiAwareness, TheProcessIsPerMonitorAware) {
 
 // Windows picks the image nearest the size it draws: the title bar, the task
 // bar and Explorer's views on a large scale need the bigger ones.
-TEST(DpiAwareness, TheIconHasImagesForLargeScales) {
-    EXPECT_EQ(iconSizes(), (std::set<int>{16, 32, 48, 64, 256}));
-}
+TEST(DpiAwareness, TheIconHasImagesForLargeScales) { EXPECT_EQ(iconSizes(), (std::set<int>{16, 32, 48, 64, 256})); }
 
 // Each control at the display's DPI against the same control at 96 DPI.
 TEST_P(DisplayScale, WindowsGrowWithTheDisplaysDpi) {
@@ -274,7 +272,8 @@ TEST_P(DisplayScale, AWindowMovedToAnotherScaleIsLaidOutForIt) {
                                            &boyEditor->RelationsPage(), &boyEditor->InstructionsPage()};
             for (int page = 0; page < 4; ++page) {
                 EXPECT_EQ(::IsWindowVisible(dlg::win32::Win32Backend::handleOf(*pages[page])) != FALSE,
-                          page == kShownPage) << page;
+                          page == kShownPage)
+                    << page;
             }
         }
 

@@ -31,9 +31,9 @@ protected:
     void forEveryWindow(const std::function<void(HWND, const dlg::DialogTemplate&)>& check) {
         boyeditor::CSaveEditorDlg boy;
         runModal(boy, [&](HWND) {
-            for (dlg::CDialog* page : {static_cast<dlg::CDialog*>(&boy.AssetsPage()),
-                                       static_cast<dlg::CDialog*>(&boy.ItemsPage()),
-                                       static_cast<dlg::CDialog*>(&boy.RelationsPage())}) {
+            for (dlg::CDialog* page :
+                 {static_cast<dlg::CDialog*>(&boy.AssetsPage()), static_cast<dlg::CDialog*>(&boy.ItemsPage()),
+                  static_cast<dlg::CDialog*>(&boy.RelationsPage())}) {
                 check(Win32Backend::handleOf(*page), page->Template());
             }
         });

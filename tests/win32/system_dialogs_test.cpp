@@ -125,7 +125,8 @@ struct SeenMessageBox {
 
 bool showsIcon(HWND dialog, HICON icon) {
     for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        const bool iconStatic = className(child) == "Static" && (::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+        const bool iconStatic =
+            className(child) == "Static" && (::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
         if (iconStatic && reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0)) == icon) return true;
     }
     return false;

@@ -20,11 +20,19 @@ namespace style = dlg::style;
 constexpr std::array<std::string_view, 3> kRows{"b", "a", "c"};
 
 constexpr std::array kControls{
-    ControlTemplate{10, ControlKind::Edit, 5, 5, 40, 12, {}, style::Digits | style::RightAlign | style::AutoHScroll | style::TabStop},
+    ControlTemplate{10,
+                    ControlKind::Edit,
+                    5,
+                    5,
+                    40,
+                    12,
+                    {},
+                    style::Digits | style::RightAlign | style::AutoHScroll | style::TabStop},
     ControlTemplate{11, ControlKind::PushButton, 5, 20, 40, 14, "甲", style::TabStop},
     ControlTemplate{12, ControlKind::DefPushButton, 50, 20, 40, 14, "乙", style::TabStop},
     ControlTemplate{13, ControlKind::CheckBox, 5, 40, 60, 10, "丙", style::TabStop},
-    ControlTemplate{14, ControlKind::DropDownList, 5, 55, 60, 60, {}, style::Sorted | style::VScroll | style::TabStop, kRows},
+    ControlTemplate{
+        14, ControlKind::DropDownList, 5, 55, 60, 60, {}, style::Sorted | style::VScroll | style::TabStop, kRows},
     ControlTemplate{15, ControlKind::Static, 70, 40, 60, 20, "第一行\n第二行", style::Multiline},
     ControlTemplate{dlg::IDC_STATIC, ControlKind::GroupBox, 100, 5, 60, 30, "组"},
     ControlTemplate{16, ControlKind::Rule, 5, 75, 150, 1},
@@ -131,7 +139,8 @@ std::vector<int> g_clickMessages;
 
 LRESULT CALLBACK recordClicks(int code, WPARAM wParam, LPARAM lParam) {
     const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && call->message == WM_COMMAND && HIWORD(call->wParam) == BN_CLICKED && className(call->hwnd) == "#32770") {
+    if (code == HC_ACTION && call->message == WM_COMMAND && HIWORD(call->wParam) == BN_CLICKED &&
+        className(call->hwnd) == "#32770") {
         g_clickMessages.push_back(LOWORD(call->wParam));
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);

@@ -95,8 +95,8 @@ dlg::win32::SystemDialogs StandInDialogs::systemDialogs() {
 BOOL StandInDialogs::openFile(OPENFILENAMEW& request) {
     const wchar_t* end = request.lpstrFilter;
     while (end[0] != L'\0' || end[1] != L'\0') ++end;
-    m_requests.push_back({request.hwndOwner, std::wstring(request.lpstrFilter, end + 2), request.Flags,
-                          request.lpstrDefExt != nullptr});
+    m_requests.push_back(
+        {request.hwndOwner, std::wstring(request.lpstrFilter, end + 2), request.Flags, request.lpstrDefExt != nullptr});
     if (m_answers.empty()) {
         ++m_unexpected;
         return FALSE;
@@ -151,7 +151,9 @@ std::string text(HWND window) {
     return narrow(buffer);
 }
 
-void setText(HWND window, const std::string& text) { ::SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(widen(text).c_str())); }
+void setText(HWND window, const std::string& text) {
+    ::SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(widen(text).c_str()));
+}
 void click(HWND button) { ::SendMessageW(button, BM_CLICK, 0, 0); }
 bool isChecked(HWND button) { return ::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 int selectedRow(HWND list) { return static_cast<int>(::SendMessageW(list, CB_GETCURSEL, 0, 0)); }
