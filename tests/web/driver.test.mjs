@@ -23,14 +23,14 @@ for (const engine of ENGINES) {
       server = await startServer({ root: fixture });
       url = server.url;
       session = await launch(engine);
-      process.stderr.write(`# ${engine}: started in ${Date.now() - started} ms\n`);
+      process.stderr.write(`${engine}: started in ${Date.now() - started} ms\n`);
     });
 
     after(async () => {
       await session?.close();
       await server?.stop();
       await rm(scratch, { recursive: true, force: true });
-      process.stderr.write(`# ${engine}: started, tested and closed in ${Date.now() - started} ms\n`);
+      process.stderr.write(`${engine}: started, tested and closed in ${Date.now() - started} ms\n`);
     });
 
     test('opens a page whose wasm instantiates from its stream', async () => {

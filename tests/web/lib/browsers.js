@@ -28,6 +28,8 @@ const root = path.resolve(here, '../../..');
 // The engines the suite runs, in this order; WEB_ENGINES=chromium,webkit
 // narrows them.
 export const ENGINES = (process.env.WEB_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
+// The built site the tests open (scripts/web/browser-tests.sh sets it).
+export const siteDir = path.resolve(process.env.WEB_SITE ?? path.join(root, 'build/web/site'));
 // Screenshots go to <artifactsDir>/<engine>/<name>.png.
 export const artifactsDir = path.resolve(process.env.WEB_ARTIFACTS ?? path.join(root, 'build/artifacts/web'));
 const timeoutDefault = 10_000;
