@@ -114,6 +114,7 @@ for (const engine of ENGINES) {
       await session.open(url);
       await session.upload(await button('Open…'), file);
       await statusBecomes(`opened 存档 1.sav, ${original.length} bytes`);
+      assert.equal(await session.evaluate(() => window.pickerCancelled ?? false), false, 'the picker answered cancel');
       await (await session.find('#name')).type('改');
       const expected = Buffer.concat([original, Buffer.from('改')]);
       for (const via of ['file', 'blob']) {

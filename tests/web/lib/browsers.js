@@ -146,6 +146,22 @@ function takeBlobDownload() {
   });
 }
 
+// Installed in the page before an upload in Firefox or WebKit: a file
+// input's click() or showPicker() records the input instead of opening the
+// picker.
+function installPickerCatcher() {
+  if (window.__filePickers) return;
+  window.__filePickers = [];
+  for (const method of ['click', 'showPicker']) {
+    const original = HTMLInputElement.prototype[method];
+    if (!original) continue;
+    HTMLInputElement.prototype[method] = function () {
+      if (this.type === 'file') window.__filePickers.push(this);
+      else original.call(this);
+    };
+  }
+}
+
 // Resolves after two frames, when an engine has painted what changed.
 function afterTwoFrames() {
   return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve(true))));
@@ -186,6 +202,21 @@ class Session {
   // The one element matching `target`, waited for.
   async find(target, { timeout = timeoutDefault } = {}) {
     return waitUntil(`${describeTarget(target)} in ${this.engine}`, () => this.query(target), timeout);
+  }
+
+  // Clicks `trigger`, whose handler opens a file picker, and gives `file`
+  // to the file input as a pick does (input and change fire; no cancel).
+  // Chromium: the real picker, intercepted. Firefox and WebKit answer a
+  // picker opened under automation with a cancel event before the file
+  // arrives, so there the page's call (click() or showPicker() on the input)
+  // is caught and the file set on that input, which must be in the document.
+  // upload(trigger, file, {timeout}) is each engine's.
+
+  async _catchFilePicker(trigger, timeout) {
+    await this.evaluate(installPickerCatcher);
+    await trigger.click();
+    return waitUntil('the page to open a file picker',
+      () => this._evaluateHandle(() => window.__filePickers.shift() ?? null), timeout);
   }
 
   // The element that has the keyboard focus, or null.
@@ -401,9 +432,11 @@ class PuppeteerSession extends Session {
     await this.page.keyboard.type(text);
   }
 
-  // Clicks `trigger`, whose handler opens the file input's picker, and
-  // picks `file` in it.
   async upload(trigger, file, { timeout = timeoutDefault } = {}) {
+    if (this.engine === 'firefox') {
+      await (await this._catchFilePicker(trigger, timeout)).uploadFile(path.resolve(file));
+      return;
+    }
     const [chooser] = await Promise.all([this.page.waitForFileChooser({ timeout }), trigger.click()]);
     await chooser.accept([path.resolve(file)]);
   }
@@ -617,14 +650,8 @@ class WebKitSession extends Session {
     await this.driver.actions().sendKeys(text).perform();
   }
 
-  // Clicks `trigger` (MiniBrowser under automation answers the picker its
-  // handler opens with "cancel") and then hands `file` to the page's file
-  // input, found by `input`, which fires its change event as a pick does.
-  async upload(trigger, file, { input = 'input[type=file]' } = {}) {
-    await trigger.click();
-    const [field] = await this.driver.findElements(By.css(input));
-    if (!field) throw new Error(`upload: no file input "${input}" in the page`);
-    await field.sendKeys(path.resolve(file));
+  async upload(trigger, file, { timeout = timeoutDefault } = {}) {
+    await (await this._catchFilePicker(trigger, timeout)).sendKeys(path.resolve(file));
   }
 
   async screenshot(name) {
