@@ -37,6 +37,7 @@ for (const engine of ENGINES) {
       await session.open(url);
       await statusBecomes('ready');
       assert.equal(await session.evaluate(() => document.title), '驱动测试页');
+      assert.deepEqual(await session.evaluate(() => [innerWidth, innerHeight]), [1024, 768]);
       assert.deepEqual(server.requests.map((r) => `${r.method} ${r.path}`).sort(),
                        ['GET /', 'GET /empty.wasm', 'GET /fixture.css', 'GET /fixture.js']);
     });

@@ -54,7 +54,8 @@ const chromiumArgs = [
 ];
 
 // Starts `engine` ('chromium', 'firefox' or 'webkit') with one page of the
-// given size, downloads going into a fresh folder of its own.
+// given size in CSS pixels, downloads going into a fresh folder of its own
+// (under WEB_DOWNLOADS, or the system's temporary folder).
 export async function launch(engine, { width = 1024, height = 768 } = {}) {
   const work = await mkdtemp(path.join(process.env.WEB_DOWNLOADS ?? os.tmpdir(), `${engine}-`));
   const downloads = path.join(work, 'downloads');
@@ -723,7 +724,10 @@ async function launchWebKit(engine, { work, downloads, width, height }) {
       browserName: 'MiniBrowser',
       'webkitgtk:browserOptions': { binary: executables.webkitBrowser, args: ['--automation'] },
     });
+    // The window's size, less MiniBrowser's toolbar, is the page's.
     await driver.manage().window().setRect({ width, height });
+    const inner = await driver.executeScript('return [innerWidth, innerHeight]');
+    await driver.manage().window().setRect({ width: 2 * width - inner[0], height: 2 * height - inner[1] });
     return new WebKitSession(work, downloads, driver, service);
   } catch (error) {
     service.kill();
