@@ -134,6 +134,19 @@ for (const engine of ENGINES) {
       await statusBecomes('ping: pong');
       assert.deepEqual(await session.recordedRequests(), [`${url}ping.txt`]);
       assert.deepEqual(server.requests, [{ method: 'GET', path: '/ping.txt' }]);
+
+      // A service worker's own fetch.
+      await session.evaluate(() => navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready));
+      await session.startRecordingRequests();
+      server.requests.length = 0;
+      const answer = await session.evaluate(() => new Promise((resolve) => {
+        navigator.serviceWorker.addEventListener('message', (event) => resolve(event.data));
+        navigator.serviceWorker.ready.then((registration) => registration.active.postMessage('ping.txt'));
+      }));
+      assert.equal(answer, 'pong');
+      assert.deepEqual(server.requests, [{ method: 'GET', path: '/ping.txt' }]);
+      assert.deepEqual(await session.recordedRequests(), session.supports.workerRequests ? [`${url}ping.txt`] : []);
+      await session.evaluate(() => navigator.serviceWorker.ready.then((registration) => registration.unregister()));
     });
 
     test('the page sees the network gone: the server dropping connections, the engine offline', async () => {

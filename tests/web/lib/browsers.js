@@ -380,12 +380,26 @@ class PuppeteerSession extends Session {
     this._requests = null;
     page.on('pageerror', (error) => this._driverErrors.push(String(error?.message ?? error)));
     page.on('request', (request) => this._requests?.push(request.url()));
+    this._workers = [];
+    if (engine === 'chromium') page.browserContext().on('targetcreated', (target) => this._watchWorker(target));
+  }
+
+  // A service worker's own requests are not the page's: Chromium tells of
+  // them on the worker's target, once asked to.
+  _watchWorker(target) {
+    if (target.type() !== 'service_worker') return;
+    this._workers.push((async () => {
+      const worker = await target.createCDPSession();
+      worker.on('Network.requestWillBeSent', (event) => this._requests?.push(event.request.url));
+      await worker.send('Network.enable');
+    })());
   }
 
   // What this engine's driver can do beyond the common ground.
   get supports() {
     return {
       requests: 'driver',
+      workerRequests: this.engine === 'chromium',
       offline: true,
       phone: this.engine === 'chromium',
       pageErrorsDuringLoad: true,
@@ -449,8 +463,11 @@ class PuppeteerSession extends Session {
     return file;
   }
 
-  // From now on, records the address of every request the page makes.
+  // From now on, records the address of every request the page makes, and
+  // in Chromium its service workers too (a worker that starts later may
+  // make its first requests unseen).
   async startRecordingRequests() {
+    await Promise.all(this._workers);
     this._requests = [];
   }
 
@@ -576,6 +593,7 @@ class WebKitSession extends Session {
   get supports() {
     return {
       requests: 'resource-timing',
+      workerRequests: false,
       offline: false,
       phone: false,
       pageErrorsDuringLoad: false,
