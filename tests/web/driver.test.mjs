@@ -92,9 +92,12 @@ for (const engine of ENGINES) {
       await name.clear();
       await session.type('xy');
       assert.equal(await name.value(), 'xy');
+      await session.press('Tab');
+      await statusBecomes('name: xy');
       const crop = await session.find({ role: 'combobox', name: 'Crop' });
       await crop.select('Potato');
       assert.equal(await crop.value(), 'Potato');
+      await statusBecomes('crop: Potato');
       await assert.rejects(crop.select('Carrot'), /no row "Carrot" in the list: "保留原值", "Turnip", "Potato"/);
       await (await button('Ask')).click();
       const dialog = await session.waitForDialog();
