@@ -156,7 +156,7 @@ Fault readFault(InputReader& input) {
 }
 
 bool claimsUnchanged(fileio::FileState state) {
-    return state == fileio::FileState::Untouched || state == fileio::FileState::NothingWritten ||
+    return state == fileio::FileState::NotBegun || state == fileio::FileState::NothingWritten ||
            state == fileio::FileState::Restored;
 }
 
