@@ -19,14 +19,16 @@ FileError openErrorFromCode(std::uint32_t code) {
     }
 }
 
-// A pipe whose reader has gone answers ERROR_NO_DATA, or ERROR_BROKEN_PIPE.
+// A pipe whose reader has gone answers ERROR_NO_DATA, ERROR_BROKEN_PIPE or,
+// for a standard output handed over without its reader, ERROR_PIPE_NOT_CONNECTED.
 FileError writeErrorFromCode(std::uint32_t code) {
     switch (code) {
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL: return FileError::DiskFull;
         case ERROR_FILE_TOO_LARGE: return FileError::SizeLimit;
         case ERROR_NO_DATA:
-        case ERROR_BROKEN_PIPE: return FileError::ClosedPipe;
+        case ERROR_BROKEN_PIPE:
+        case ERROR_PIPE_NOT_CONNECTED: return FileError::ClosedPipe;
         default: return FileError::WriteFailed;
     }
 }

@@ -30,6 +30,7 @@ TEST(Win32Errors, EachCodeGivesItsOwnReason) {
         {writeErrorFromCode, ERROR_FILE_TOO_LARGE, FileError::SizeLimit},
         {writeErrorFromCode, ERROR_NO_DATA, FileError::ClosedPipe},
         {writeErrorFromCode, ERROR_BROKEN_PIPE, FileError::ClosedPipe},
+        {writeErrorFromCode, ERROR_PIPE_NOT_CONNECTED, FileError::ClosedPipe},
         {writeErrorFromCode, ERROR_GEN_FAILURE, FileError::WriteFailed},
         {flushErrorFromCode, ERROR_DISK_FULL, FileError::DiskFull},
         {flushErrorFromCode, ERROR_HANDLE_DISK_FULL, FileError::DiskFull},

@@ -60,6 +60,7 @@ Bytes editedOnASoundDisk(const Bytes& original) {
 void expectOldOrNew(const FileProblem& problem, const Bytes& file, const Bytes& old, const Bytes& fresh,
                     const std::string& where) {
     const std::string text = fileio::describe(problem);
+    EXPECT_EQ(problem.ok(), problem.state == FileState::Written) << where << ": " << text;
     if (problem.ok() || problem.state == FileState::Completed) {
         EXPECT_EQ(file, fresh) << where << ": " << text;
     } else {
@@ -133,10 +134,7 @@ TYPED_TEST(WriteSafetyTest, AFaultOnceAtAnyOperationLeavesOldOrNewAndARetryWrite
             this->faulty.failAt(0);
             const std::string where = "fault at operation " + std::to_string(n);
             expectOldOrNew(problem, this->memory.file(kPath), this->original, this->fresh, where);
-            if (problem.ok()) {
-                EXPECT_EQ(problem.state, FileState::Written) << where;
-                break;
-            }
+            if (problem.ok()) break;
             restored += problem.state == FileState::Restored;
             ASSERT_TRUE(image->Save().ok()) << "retry after the " << where;
             EXPECT_EQ(this->memory.file(kPath), this->fresh) << where;
