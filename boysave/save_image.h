@@ -46,6 +46,7 @@ public:
     }
 
     fileio::FileProblem Load(const std::string& path) {
+        if (!TableBuilt()) return {fileio::FileError::NotReady, path};
         Bytes scratch = m_bytes;
         fileio::FileProblem problem = ReadBytes(path, scratch);
         if (!problem.ok()) return problem;
@@ -59,6 +60,7 @@ public:
     }
 
     fileio::FileProblem Save() {
+        if (!TableBuilt()) return {fileio::FileError::NotReady, m_path};
         if (!m_loaded) return {fileio::FileError::NothingLoaded, m_path};
         Pack();
         FixChecksum();
@@ -163,6 +165,10 @@ private:
         fileio::FileProblem problem;
         std::unique_ptr<fileio::IByteFile> handle;
     };
+
+    // Without BuildTable() no offset is known: a load would read nothing and
+    // a save write nothing, and neither may then report success.
+    bool TableBuilt() const { return m_offsets == Format::kOffsets; }
 
     static constexpr std::uint64_t kMinimumSize = highestOffset(Format::kOffsets) + 1ull;
 

@@ -35,6 +35,8 @@ enum class FileError {
     WrittenDuringSave,
     ReplacedDuringSave,
     IdentityFailed,
+    NotReady,
+    ClosedPipe,
     Count
 };
 
@@ -70,6 +72,8 @@ inline constexpr std::array<FileErrorText, static_cast<std::size_t>(FileError::C
      "写入期间另一个程序（例如模拟器）也写入了该文件，本次修改没有完成。请重新打开该文件"},
     {FileError::ReplacedDuringSave, "写入期间该文件被另一个程序换成了别的文件，本次修改没有写进去。请重新打开该文件"},
     {FileError::IdentityFailed, "无法确认该路径仍是写入的那个文件"},
+    {FileError::NotReady, "程序的字节表还没有建立，没有读写任何数据"},
+    {FileError::ClosedPipe, "接收输出的管道已经关闭"},
 }};
 
 constexpr bool fileErrorTableInOrder() {
@@ -82,14 +86,16 @@ static_assert(fileErrorTableInOrder(), "kFileErrorTexts must list every FileErro
 
 constexpr std::string_view reasonOf(FileError error) { return kFileErrorTexts[static_cast<std::size_t>(error)].reason; }
 
-// What a failed operation left in the file, as far as the program can know.
+// What an operation left in the file, as far as the program can know. Each
+// value has one meaning; a write in place reports the one its steps reached.
 enum class FileState {
-    Untouched,       // refused before anything could be written; the reason says so where it matters
-    NothingWritten,  // failed before the first byte was written
+    NotBegun,  // no write began: a load, or a write refused before it (the reason says why); the file is as it was
+    NothingWritten,  // a write failed in its checks or while reserving storage, before its first byte
     Restored,        // bytes were written, then every one was put back and read back as it was
     MayBeDamaged,    // bytes were written and could not all be put back
     Interleaved,     // another program wrote into the file while this one did
-    Completed,       // every byte was written, flushed and read back; only a later step failed
+    Completed,       // every byte was written, flushed and read back; only closing the file failed
+    Written,         // the write succeeded: every byte written, flushed, read back, and the file closed
     Count
 };
 
@@ -99,12 +105,13 @@ struct FileStateText {
 };
 
 inline constexpr std::array<FileStateText, static_cast<std::size_t>(FileState::Count)> kFileStateTexts{{
-    {FileState::Untouched, ""},
+    {FileState::NotBegun, ""},
     {FileState::NothingWritten, "没有写入任何数据"},
     {FileState::Restored, "已写入的字节都已改回原来的值，文件没有被修改"},
     {FileState::MayBeDamaged, "已写入的字节没能全部改回原来的值，文件可能已经损坏，请用您备份的副本恢复"},
     {FileState::Interleaved, "文件中可能混有两个程序写入的数据，如果存档出错，请用您备份的副本恢复"},
     {FileState::Completed, "不过新的数据已经完整写入并核对无误"},
+    {FileState::Written, ""},
 }};
 
 constexpr bool fileStateTableInOrder() {
@@ -125,7 +132,7 @@ struct FileProblem {
     std::string path;
     std::uint64_t actualSize = 0;
     std::uint64_t requiredSize = 0;
-    FileState state = FileState::Untouched;
+    FileState state = FileState::NotBegun;
 
     bool ok() const { return error == FileError::None; }
 };

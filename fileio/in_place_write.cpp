@@ -1,35 +1,62 @@
 #include "fileio/in_place_write.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <vector>
 
 namespace fileio {
 namespace {
 
+// The steps of a write in place, in their order. A write stops in the first
+// one that fails; Done is reached only when every step succeeded.
+enum class Phase {
+    Checking,      // step 1, with the handle's identity
+    Reserving,     // step 2
+    Writing,       // step 3
+    Flushing,      // step 4, the flush
+    ReadingBack,   // step 4, the bytes
+    CheckingPath,  // step 4, the path
+    Closing,
+    Done,
+};
+
 class InPlaceWriter {
 public:
-    InPlaceWriter(IFileSystem& fileSystem, IByteFile& file, std::span<ByteChange> changes, FileProblem& problem)
-        : m_fileSystem(fileSystem), m_file(file), m_changes(changes), m_problem(problem), m_seen(changes.size()) {}
+    InPlaceWriter(IFileSystem& fileSystem, IByteFile& file, std::span<ByteChange> changes, const std::string& path)
+        : m_fileSystem(fileSystem), m_file(file), m_changes(changes), m_path(path), m_seen(changes.size()) {}
 
-    void run() {
-        if (m_changes.empty()) return finish();
-        if (!ok(m_file.identity(m_opened))) return stop(FileState::NothingWritten);
-        if (!expectKnownBytes() || !reserveStorage()) return;
-        for (std::size_t i = 0; i < m_changes.size(); ++i) {
-            if (!writeOne(i)) return;
-        }
-        if (!ok(m_file.flush())) return undo(m_changes.size());
-        if (!readBackWritten() || !stillAtPath()) return;
-        finish();
+    void run(FileProblem& problem) {
+        const Phase stoppedIn = runPhases();
+        problem.error = m_error;
+        problem.state = outcome(stoppedIn);
     }
 
 private:
-    bool ok(FileError error) {
-        if (error == FileError::None) return true;
-        m_problem.error = error;
-        return false;
+    // Runs the steps until one fails and keeps that first error: whatever
+    // happens after it (putting bytes back) never replaces it.
+    Phase runPhases();
+
+    // What the file holds after stopping in `stoppedIn`, the one place that
+    // decides it. Another program's change found by the checks is a refusal
+    // whose reason already says that nothing was written. Bytes are put back
+    // only where ours were written and no other program's came between.
+    FileState outcome(Phase stoppedIn) {
+        switch (stoppedIn) {
+            case Phase::Checking:
+                return m_error == FileError::ChangedOnDisk ? FileState::NotBegun : FileState::NothingWritten;
+            case Phase::Reserving: return FileState::NothingWritten;
+            case Phase::Writing:
+            case Phase::Flushing:
+            case Phase::ReadingBack:
+            case Phase::CheckingPath:
+                if (m_error == FileError::WrittenDuringSave) return FileState::Interleaved;
+                return putBack() ? FileState::Restored : FileState::MayBeDamaged;
+            case Phase::Closing: return FileState::Completed;
+            case Phase::Done: return FileState::Written;
+        }
+        return FileState::MayBeDamaged;  // not reached; the one claim that is never false
     }
-    void stop(FileState state) { m_problem.state = state; }
 
     FileError readAt(std::uint64_t offset, std::uint8_t& out) {
         const FileError error = m_file.seek(offset);
@@ -40,105 +67,81 @@ private:
         return error != FileError::None ? error : m_file.writeByte(value);
     }
 
-    // Step 1: the file must hold what the caller knows of it.
-    bool expectKnownBytes() {
+    // Step 1: the file must hold what the caller knows of it; another
+    // program's change is a refusal, not a failure.
+    FileError expectKnownBytes() {
+        if (const FileError error = m_file.identity(m_opened); error != FileError::None) return error;
         for (std::size_t i = 0; i < m_changes.size(); ++i) {
             ByteChange& change = m_changes[i];
             std::uint8_t current = 0;
-            if (!ok(readAt(change.offset, current))) {
-                stop(FileState::NothingWritten);
-                return false;
-            }
-            if (current != change.onDisk && current != change.orOnDisk) {
-                ok(FileError::ChangedOnDisk);
-                stop(FileState::Untouched);
-                return false;
-            }
+            if (const FileError error = readAt(change.offset, current); error != FileError::None) return error;
+            if (current != change.onDisk && current != change.orOnDisk) return FileError::ChangedOnDisk;
             change.onDisk = change.orOnDisk = m_seen[i] = current;
         }
-        return true;
+        return FileError::None;
     }
 
     // Step 2. Writing a byte's own value over it changes nothing even when
     // it fails, and gives it storage when it succeeds.
-    bool reserveStorage() {
+    FileError reserveStorage() {
+        if (m_changes.empty()) return FileError::None;
         const auto [lowest, highest] =
             std::minmax_element(m_changes.begin(), m_changes.end(),
                                 [](const ByteChange& a, const ByteChange& b) { return a.offset < b.offset; });
         Storage storage = Storage::Reserved;
-        if (!ok(m_file.reserve(lowest->offset, highest->offset - lowest->offset + 1, storage))) {
-            stop(FileState::NothingWritten);
-            return false;
-        }
-        if (storage == Storage::Reserved) return true;
+        const FileError error = m_file.reserve(lowest->offset, highest->offset - lowest->offset + 1, storage);
+        if (error != FileError::None || storage == Storage::Reserved) return error;
         for (std::size_t i = 0; i < m_changes.size(); ++i) {
-            if (!ok(writeAt(m_changes[i].offset, m_seen[i]))) {
-                stop(FileState::NothingWritten);
-                return false;
-            }
+            if (const FileError e = writeAt(m_changes[i].offset, m_seen[i]); e != FileError::None) return e;
         }
-        return true;
+        return FileError::None;
     }
 
-    // Step 3 for one byte.
-    bool writeOne(std::size_t i) {
-        ByteChange& change = m_changes[i];
-        std::uint8_t current = 0;
-        if (!ok(readAt(change.offset, current))) {
-            undo(i);
-            return false;
+    // Step 3. Each byte is read once more just before it is written; a
+    // failed write may still have landed, so it counts as touched.
+    FileError writeAll() {
+        for (std::size_t i = 0; i < m_changes.size(); ++i) {
+            ByteChange& change = m_changes[i];
+            std::uint8_t current = 0;
+            if (const FileError error = readAt(change.offset, current); error != FileError::None) return error;
+            if (current != m_seen[i]) return FileError::WrittenDuringSave;
+            m_touched = i + 1;
+            if (const FileError error = writeAt(change.offset, change.after); error != FileError::None) return error;
+            change.onDisk = change.orOnDisk = change.after;
         }
-        if (current != m_seen[i]) {
-            ok(FileError::WrittenDuringSave);
-            stop(FileState::Interleaved);
-            return false;
-        }
-        if (!ok(writeAt(change.offset, change.after))) {
-            undo(i + 1);  // a failed write may still have landed
-            return false;
-        }
-        change.onDisk = change.orOnDisk = change.after;
-        return true;
+        return FileError::None;
     }
+
+    FileError flush() { return m_file.flush(); }
 
     // Step 4, the bytes.
-    bool readBackWritten() {
+    FileError readBackWritten() {
         for (const ByteChange& change : m_changes) {
             std::uint8_t current = 0;
-            if (!ok(readAt(change.offset, current))) {
-                undo(m_changes.size());
-                return false;
-            }
-            if (current != change.after) {
-                ok(FileError::WrittenDuringSave);
-                stop(FileState::Interleaved);
-                return false;
-            }
+            if (const FileError error = readAt(change.offset, current); error != FileError::None) return error;
+            if (current != change.after) return FileError::WrittenDuringSave;
         }
-        return true;
+        return FileError::None;
     }
 
     // Step 4, the path. A file put in its place (a rename over it) or a path
     // removed means our bytes went into a file nobody finds there any more;
     // they are put back so that file too is as it was.
-    bool stillAtPath() {
+    FileError stillAtPath() {
         FileIdentity now;
-        const FileError error = m_fileSystem.identify(m_problem.path, now);
-        if (error == FileError::None && now == m_opened) return true;
-        m_problem.error =
-            error == FileError::None || error == FileError::NotFound ? FileError::ReplacedDuringSave : error;
-        undo(m_changes.size());
-        return false;
+        const FileError error = m_fileSystem.identify(m_path, now);
+        if (error == FileError::None && now == m_opened) return FileError::None;
+        return error == FileError::None || error == FileError::NotFound ? FileError::ReplacedDuringSave : error;
     }
 
-    // Puts back the value seen before each of the first `touched` bytes was
-    // written, last first, flushes and reads every target back: the file is
-    // as it was when the flush succeeds and every byte reads as it was (a
-    // write that failed without landing needs no putting back). The error
-    // that led here stays the one reported.
-    void undo(std::size_t touched) {
-        const FileError cause = m_problem.error;
-        for (std::size_t j = touched; j-- > 0;) {
+    FileError close() { return m_file.close(); }
+
+    // Puts back the value seen before each touched byte was written, last
+    // first, flushes and reads every target back: the file is as it was when
+    // the flush succeeds and every byte reads as it was (a write that failed
+    // without landing needs no putting back).
+    bool putBack() {
+        for (std::size_t j = m_touched; j-- > 0;) {
             ByteChange& change = m_changes[j];
             change.onDisk = change.after;
             change.orOnDisk = m_seen[j];
@@ -152,30 +155,42 @@ private:
             if (read && (current == m_seen[j] || current == change.after)) change.onDisk = change.orOnDisk = current;
             restored = read && current == m_seen[j] && restored;
         }
-        m_problem.error = cause;
-        stop(restored ? FileState::Restored : FileState::MayBeDamaged);
-    }
-
-    void finish() {
-        if (ok(m_file.close())) return;
-        stop(FileState::Completed);
+        return restored;
     }
 
     IFileSystem& m_fileSystem;
     IByteFile& m_file;
     std::span<ByteChange> m_changes;
-    FileProblem& m_problem;
+    const std::string& m_path;
     std::vector<std::uint8_t> m_seen;  // each target's value before this write
+    std::size_t m_touched = 0;         // how many targets a write was tried on
     FileIdentity m_opened;
+    FileError m_error = FileError::None;
 };
+
+Phase InPlaceWriter::runPhases() {
+    using Step = FileError (InPlaceWriter::*)();
+    static constexpr std::array<std::pair<Phase, Step>, 7> kSteps{{
+        {Phase::Checking, &InPlaceWriter::expectKnownBytes},
+        {Phase::Reserving, &InPlaceWriter::reserveStorage},
+        {Phase::Writing, &InPlaceWriter::writeAll},
+        {Phase::Flushing, &InPlaceWriter::flush},
+        {Phase::ReadingBack, &InPlaceWriter::readBackWritten},
+        {Phase::CheckingPath, &InPlaceWriter::stillAtPath},
+        {Phase::Closing, &InPlaceWriter::close},
+    }};
+    for (const auto& [phase, step] : kSteps) {
+        m_error = (this->*step)();
+        if (m_error != FileError::None) return phase;
+    }
+    return Phase::Done;
+}
 
 }  // namespace
 
 void writeInPlace(IFileSystem& fileSystem, std::unique_ptr<IByteFile> file, std::span<ByteChange> changes,
                   FileProblem& problem) {
-    problem.error = FileError::None;
-    problem.state = FileState::Untouched;
-    InPlaceWriter(fileSystem, *file, changes, problem).run();
+    InPlaceWriter(fileSystem, *file, changes, problem.path).run(problem);
 }
 
 }  // namespace fileio

@@ -41,7 +41,8 @@ struct ByteChange {
 
 // Writes `changes` in their order into `file`, opened for writing on the path
 // of `problem`, and closes it. Every target must lie inside the file. Sets
-// `problem.error` and, on failure, `problem.state`.
+// `problem.error` to the first error met and `problem.state` to what the file
+// holds now: FileState::Written when every step succeeded.
 void writeInPlace(IFileSystem& fileSystem, std::unique_ptr<IByteFile> file, std::span<ByteChange> changes,
                   FileProblem& problem);
 

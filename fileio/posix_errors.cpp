@@ -24,6 +24,7 @@ FileError writeErrorFromErrno(int code) {
         case ENOSPC:
         case EDQUOT: return FileError::DiskFull;
         case EFBIG: return FileError::SizeLimit;
+        case EPIPE: return FileError::ClosedPipe;
         default: return FileError::WriteFailed;
     }
 }
@@ -35,6 +36,20 @@ FileError flushErrorFromErrno(int code) {
 
 FileError lockErrorFromErrno(int code) {
     return code == EWOULDBLOCK || code == EAGAIN || code == EACCES ? FileError::InUse : FileError::OpenFailed;
+}
+
+FileError reserveErrorFromErrno(int code, Storage& out) {
+    switch (code) {
+        case EOPNOTSUPP:
+        case ENOSYS:
+        case EINVAL: out = Storage::NotReservable; return FileError::None;
+        case EFBIG: return FileError::SizeLimit;
+        default: return FileError::NoStorage;
+    }
+}
+
+FileError identifyErrorFromErrno(int code) {
+    return code == ENOENT || code == ENOTDIR ? FileError::NotFound : FileError::IdentityFailed;
 }
 
 }  // namespace fileio::posix

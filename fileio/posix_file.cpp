@@ -24,8 +24,10 @@ namespace fileio {
 namespace {
 
 using posix::flushErrorFromErrno;
+using posix::identifyErrorFromErrno;
 using posix::lockErrorFromErrno;
 using posix::openErrorFromErrno;
+using posix::reserveErrorFromErrno;
 using posix::writeErrorFromErrno;
 
 FileError lockWholeFile(int fd, Access access) {
@@ -106,14 +108,7 @@ public:
                 out = Storage::Reserved;
                 return FileError::None;
             }
-            if (errno != EINTR) break;
-        }
-        switch (errno) {
-            case EOPNOTSUPP:
-            case ENOSYS:
-            case EINVAL: out = Storage::NotReservable; return FileError::None;
-            case EFBIG: return FileError::SizeLimit;
-            default: return FileError::NoStorage;
+            if (errno != EINTR) return reserveErrorFromErrno(errno, out);
         }
     }
 
@@ -155,9 +150,7 @@ public:
 
     FileError identify(const std::string& path, FileIdentity& out) override {
         struct stat info {};
-        if (::stat(path.c_str(), &info) != 0) {
-            return errno == ENOENT || errno == ENOTDIR ? FileError::NotFound : FileError::IdentityFailed;
-        }
+        if (::stat(path.c_str(), &info) != 0) return identifyErrorFromErrno(errno);
         out = identityOf(info);
         return FileError::None;
     }

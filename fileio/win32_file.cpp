@@ -19,6 +19,7 @@
 #include <string>
 
 #include "fileio/byte_file.h"
+#include "fileio/win32_errors.h"
 
 namespace fileio {
 namespace {
@@ -41,19 +42,9 @@ bool isDirectory(const std::wstring& path) {
 }
 
 // CreateFileW refuses a folder as access denied; the player is told what it is.
-FileError openErrorFromLastError(DWORD code, const std::wstring& path) {
-    switch (code) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND: return FileError::NotFound;
-        case ERROR_ACCESS_DENIED: return isDirectory(path) ? FileError::NotRegularFile : FileError::AccessDenied;
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION: return FileError::InUse;
-        default: return FileError::OpenFailed;
-    }
-}
-
-FileError writeErrorFromLastError(DWORD code) {
-    return code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL ? FileError::DiskFull : FileError::WriteFailed;
+FileError openError(DWORD code, const std::wstring& path) {
+    const FileError error = win32::openErrorFromCode(code);
+    return error == FileError::AccessDenied && isDirectory(path) ? FileError::NotRegularFile : error;
 }
 
 FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& info) {
@@ -90,7 +81,7 @@ public:
 
     FileError writeByte(std::uint8_t value) override {
         DWORD written = 0;
-        if (!::WriteFile(m_handle, &value, 1, &written, nullptr)) return writeErrorFromLastError(::GetLastError());
+        if (!::WriteFile(m_handle, &value, 1, &written, nullptr)) return win32::writeErrorFromCode(::GetLastError());
         return written == 1 ? FileError::None : FileError::WriteFailed;
     }
 
@@ -101,7 +92,9 @@ public:
         return FileError::None;
     }
 
-    FileError flush() override { return ::FlushFileBuffers(m_handle) ? FileError::None : FileError::FlushFailed; }
+    FileError flush() override {
+        return ::FlushFileBuffers(m_handle) ? FileError::None : win32::flushErrorFromCode(::GetLastError());
+    }
 
     FileError identity(FileIdentity& out) override {
         BY_HANDLE_FILE_INFORMATION info{};
@@ -137,7 +130,7 @@ public:
         const DWORD rights = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
         const HANDLE handle =
             ::CreateFileW(widePath.c_str(), rights, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) return openErrorFromLastError(::GetLastError(), widePath);
+        if (handle == INVALID_HANDLE_VALUE) return openError(::GetLastError(), widePath);
         auto file = std::make_unique<Win32ByteFile>(handle);
         if (!isRegularDiskFile(handle)) return FileError::NotRegularFile;
         out = std::move(file);
@@ -151,11 +144,7 @@ public:
         if (widePath.empty()) return FileError::NotFound;
         const HANDLE handle = ::CreateFileW(widePath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
-            const DWORD code = ::GetLastError();
-            return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? FileError::NotFound
-                                                                                : FileError::IdentityFailed;
-        }
+        if (handle == INVALID_HANDLE_VALUE) return win32::identifyErrorFromCode(::GetLastError());
         BY_HANDLE_FILE_INFORMATION info{};
         const bool known = ::GetFileInformationByHandle(handle, &info);
         ::CloseHandle(handle);

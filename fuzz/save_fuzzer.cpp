@@ -156,7 +156,7 @@ Fault readFault(InputReader& input) {
 }
 
 bool claimsUnchanged(fileio::FileState state) {
-    return state == fileio::FileState::Untouched || state == fileio::FileState::NothingWritten ||
+    return state == fileio::FileState::NotBegun || state == fileio::FileState::NothingWritten ||
            state == fileio::FileState::Restored;
 }
 
@@ -195,6 +195,7 @@ void fuzzEdition(InputReader& input) {
     const fileio::FileProblem problem = image.Save();
     faulty.failAt(0);
     const Bytes& after = files.file(target);
+    require(problem.ok() == (problem.state == fileio::FileState::Written), "only a success reports the file written");
     if (problem.ok() || problem.state == fileio::FileState::Completed) {
         require(after == fresh, "a save reported written holds the new state");
     } else if (claimsUnchanged(problem.state)) {

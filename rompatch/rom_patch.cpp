@@ -1,5 +1,6 @@
 #include "rompatch/rom_patch.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "fileio/in_place_write.h"
@@ -65,6 +66,12 @@ void BuildPatchTable(PatchOffsets& offsets, PatchBytes& bytes) {
 fileio::FileProblem WritePatch(fileio::IFileSystem& fileSystem, const std::string& path, const PatchOffsets& offsets,
                                const PatchBytes& bytes) {
     fileio::FileProblem problem{FileError::None, path};
+    // A table never built has only empty slots: it would write nothing and
+    // report the image patched.
+    if (std::all_of(offsets.begin(), offsets.end(), [](std::uint32_t offset) { return offset == 0; })) {
+        problem.error = FileError::NotReady;
+        return problem;
+    }
     std::unique_ptr<fileio::IByteFile> file;
     problem.error = fileSystem.open(path, fileio::Access::ReadWrite, file);
     if (problem.error != FileError::None) return problem;

@@ -49,7 +49,8 @@ void BuildPatchTable(PatchOffsets& offsets, PatchBytes& bytes);
 // Checks the image's length and header, reads the bytes about to be
 // replaced, then writes every non-empty slot in slot order, each after its own
 // positioning, through fileio::writeInPlace: the image ends either patched or
-// as it was.
+// as it was. A table without a filled slot was never built and is refused
+// with FileError::NotReady.
 fileio::FileProblem WritePatch(fileio::IFileSystem& fileSystem, const std::string& path, const PatchOffsets& offsets,
                                const PatchBytes& bytes);
 

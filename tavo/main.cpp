@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "fileio/byte_file.h"
+#include "tavo/output_fault.h"
 #include "tavo/posix_output.h"
 #include "tavo/tavo_cli.h"
 
@@ -16,7 +17,5 @@ int main(int argc, char** argv) {
     std::ostream out(&outBuffer);
     const int status = tavo::runTavo(argc, argv, {std::cin, out, std::cerr}, fileio::nativeFileSystem());
     out.flush();
-    if (outBuffer.fault() == tavo::OutputFault::None) return status;
-    std::cerr << tavo::outputLostMessage(outBuffer.fault()) << '\n';
-    return status == tavo::kSuccess ? tavo::kFileRefused : status;
+    return tavo::endRun(status, outBuffer.fault(), std::cerr);
 }

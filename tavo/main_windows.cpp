@@ -33,11 +33,7 @@ int wmain(int argc, wchar_t** argv) {
     const int status =
         tavo::runTavo(static_cast<int>(args.size()), args.data(), {std::cin, out, err}, fileio::nativeFileSystem());
     out.flush();
-    if (!outBuffer.intact()) {
-        err << tavo::outputLostMessage(tavo::OutputFault::WriteFailed) << '\n';
-        err.flush();
-        return status == tavo::kSuccess ? tavo::kFileRefused : status;
-    }
+    const int exitStatus = tavo::endRun(status, outBuffer.fault(), err);
     err.flush();
-    return status;
+    return exitStatus;
 }

@@ -1,41 +1,27 @@
 #pragma once
 // Why tavo's standard output did not all arrive. A script reading it must not
 // take a cut-off record for a whole one, so a lost output ends the run with
-// exit status 1 and this reason on standard error.
+// exit status 1 and its reason on standard error. The reason is the file
+// layer's, from the platform's one table of error codes, so tavo and tavo.exe
+// say the same for a closed pipe or a full disk.
 
-#include <array>
-#include <cstddef>
+#include <ostream>
 #include <string>
-#include <string_view>
+
+#include "fileio/file_error.h"
+#include "tavo/tavo_cli.h"
 
 namespace tavo {
 
-enum class OutputFault { None, ClosedPipe, DiskFull, SizeLimit, WriteFailed, Count };
-
-struct OutputFaultText {
-    OutputFault fault;
-    std::string_view reason;
-};
-
-inline constexpr std::array<OutputFaultText, static_cast<std::size_t>(OutputFault::Count)> kOutputFaultTexts{{
-    {OutputFault::None, "没有出错"},
-    {OutputFault::ClosedPipe, "接收输出的管道已经关闭"},
-    {OutputFault::DiskFull, "磁盘空间不足"},
-    {OutputFault::SizeLimit, "超出了系统允许的文件长度上限"},
-    {OutputFault::WriteFailed, "写入失败"},
-}};
-
-constexpr bool outputFaultTableInOrder() {
-    for (std::size_t i = 0; i < kOutputFaultTexts.size(); ++i) {
-        if (static_cast<std::size_t>(kOutputFaultTexts[i].fault) != i) return false;
-    }
-    return true;
+inline std::string outputLostMessage(fileio::FileError fault) {
+    return "标准输出：" + std::string(fileio::reasonOf(fault)) + "。输出不完整。";
 }
-static_assert(outputFaultTableInOrder(), "kOutputFaultTexts must list every OutputFault in enum order");
 
-inline std::string outputLostMessage(OutputFault fault) {
-    return "标准输出写入失败（" + std::string(kOutputFaultTexts[static_cast<std::size_t>(fault)].reason) +
-           "），输出不完整。";
+// The exit status of a run whose standard output met `fault` once written out.
+inline int endRun(int status, fileio::FileError fault, std::ostream& err) {
+    if (fault == fileio::FileError::None) return status;
+    err << outputLostMessage(fault) << '\n';
+    return status == kSuccess ? kFileRefused : status;
 }
 
 }  // namespace tavo

@@ -6,7 +6,7 @@
 #include <streambuf>
 #include <string>
 
-#include "tavo/output_fault.h"
+#include "fileio/file_error.h"
 
 namespace tavo {
 
@@ -16,7 +16,8 @@ public:
     PosixOutput(const PosixOutput&) = delete;
     PosixOutput& operator=(const PosixOutput&) = delete;
 
-    OutputFault fault() const { return m_fault; }
+    // FileError::None while every byte arrived.
+    fileio::FileError fault() const { return m_fault; }
 
 protected:
     int_type overflow(int_type c) override;
@@ -26,7 +27,7 @@ protected:
 private:
     int m_fd;
     std::string m_pending;
-    OutputFault m_fault = OutputFault::None;
+    fileio::FileError m_fault = fileio::FileError::None;
 };
 
 }  // namespace tavo

@@ -8,6 +8,8 @@
 #include <streambuf>
 #include <string>
 
+#include "fileio/file_error.h"
+
 namespace tavo {
 
 class WindowsOutput final : public std::streambuf {
@@ -17,8 +19,9 @@ public:
     WindowsOutput(const WindowsOutput&) = delete;
     WindowsOutput& operator=(const WindowsOutput&) = delete;
 
-    // False once a write failed: the text did not all arrive.
-    bool intact() const { return m_intact; }
+    // Why a write failed, and the text did not all arrive; FileError::None
+    // while every byte arrived.
+    fileio::FileError fault() const { return m_fault; }
 
 protected:
     int_type overflow(int_type c) override;
@@ -26,11 +29,12 @@ protected:
     int sync() override;
 
 private:
+    bool intact() const { return m_fault == fileio::FileError::None; }
     void writeOut(std::string_view text);
 
     HANDLE m_handle;
     bool m_console;
-    bool m_intact = true;
+    fileio::FileError m_fault = fileio::FileError::None;
     std::string m_pending;
 };
 

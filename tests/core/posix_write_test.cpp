@@ -44,18 +44,53 @@ TEST(PosixErrors, EachErrnoGivesItsOwnReason) {
         FileError expected;
     };
     const Case cases[] = {
-        {openErrorFromErrno, ENOENT, FileError::NotFound},      {openErrorFromErrno, ENOTDIR, FileError::NotFound},
-        {openErrorFromErrno, EACCES, FileError::AccessDenied},  {openErrorFromErrno, EPERM, FileError::AccessDenied},
-        {openErrorFromErrno, EROFS, FileError::AccessDenied},   {openErrorFromErrno, ETXTBSY, FileError::InUse},
-        {openErrorFromErrno, EWOULDBLOCK, FileError::InUse},    {openErrorFromErrno, EISDIR, FileError::NotRegularFile},
-        {openErrorFromErrno, ENXIO, FileError::NotRegularFile}, {openErrorFromErrno, EIO, FileError::OpenFailed},
-        {writeErrorFromErrno, ENOSPC, FileError::DiskFull},     {writeErrorFromErrno, EDQUOT, FileError::DiskFull},
-        {writeErrorFromErrno, EFBIG, FileError::SizeLimit},     {writeErrorFromErrno, EIO, FileError::WriteFailed},
-        {flushErrorFromErrno, ENOSPC, FileError::DiskFull},     {flushErrorFromErrno, EDQUOT, FileError::DiskFull},
-        {flushErrorFromErrno, EIO, FileError::FlushFailed},     {lockErrorFromErrno, EWOULDBLOCK, FileError::InUse},
-        {lockErrorFromErrno, EACCES, FileError::InUse},         {lockErrorFromErrno, EINVAL, FileError::OpenFailed},
+        {openErrorFromErrno, ENOENT, FileError::NotFound},
+        {openErrorFromErrno, ENOTDIR, FileError::NotFound},
+        {openErrorFromErrno, EACCES, FileError::AccessDenied},
+        {openErrorFromErrno, EPERM, FileError::AccessDenied},
+        {openErrorFromErrno, EROFS, FileError::AccessDenied},
+        {openErrorFromErrno, ETXTBSY, FileError::InUse},
+        {openErrorFromErrno, EWOULDBLOCK, FileError::InUse},
+        {openErrorFromErrno, EISDIR, FileError::NotRegularFile},
+        {openErrorFromErrno, ENXIO, FileError::NotRegularFile},
+        {openErrorFromErrno, EIO, FileError::OpenFailed},
+        {writeErrorFromErrno, ENOSPC, FileError::DiskFull},
+        {writeErrorFromErrno, EDQUOT, FileError::DiskFull},
+        {writeErrorFromErrno, EFBIG, FileError::SizeLimit},
+        {writeErrorFromErrno, EPIPE, FileError::ClosedPipe},
+        {writeErrorFromErrno, EIO, FileError::WriteFailed},
+        {flushErrorFromErrno, ENOSPC, FileError::DiskFull},
+        {flushErrorFromErrno, EDQUOT, FileError::DiskFull},
+        {flushErrorFromErrno, EIO, FileError::FlushFailed},
+        {lockErrorFromErrno, EWOULDBLOCK, FileError::InUse},
+        {lockErrorFromErrno, EACCES, FileError::InUse},
+        {lockErrorFromErrno, EINVAL, FileError::OpenFailed},
+        {identifyErrorFromErrno, ENOENT, FileError::NotFound},
+        {identifyErrorFromErrno, ENOTDIR, FileError::NotFound},
+        {identifyErrorFromErrno, EACCES, FileError::IdentityFailed},
     };
     for (const Case& c : cases) EXPECT_EQ(c.map(c.code), c.expected) << std::strerror(c.code);
+
+    // Reserving: a file system without the call is no error, only a reason
+    // to write the bytes' own values instead.
+    struct Reservation {
+        int code;
+        FileError expected;
+        fileio::Storage storage;
+    };
+    const Reservation reservations[] = {
+        {EOPNOTSUPP, FileError::None, fileio::Storage::NotReservable},
+        {ENOSYS, FileError::None, fileio::Storage::NotReservable},
+        {EINVAL, FileError::None, fileio::Storage::NotReservable},
+        {EFBIG, FileError::SizeLimit, fileio::Storage::Reserved},
+        {ENOSPC, FileError::NoStorage, fileio::Storage::Reserved},
+        {EIO, FileError::NoStorage, fileio::Storage::Reserved},
+    };
+    for (const Reservation& r : reservations) {
+        fileio::Storage storage = fileio::Storage::Reserved;
+        EXPECT_EQ(reserveErrorFromErrno(r.code, storage), r.expected) << std::strerror(r.code);
+        EXPECT_EQ(storage, r.storage) << std::strerror(r.code);
+    }
 }
 
 enum class LockKind { FlockShared, FlockExclusive, RecordRead, RecordWrite, Lockf, OpenFileRecordWrite };

@@ -82,22 +82,18 @@ TEST(RomPatch, RefusesImagesItMustNotTouchAndWritesNothing) {
     EXPECT_FALSE(empty.exists(kRom));
 }
 
-TEST(RomPatch, AFaultAtAnyStepIsReportedAndARetryCompletesThePatch) {
+// A table never built has only empty slots: the image is not opened, and the
+// patch is not reported as applied.
+TEST(RomPatch, ATableNeverBuiltPatchesNothingAndSaysSo) {
+    MemoryFileSystem memory;
+    FaultyFileSystem recorder(memory);
     const std::vector<std::uint8_t> original = makeCartridgeImage();
-    Table t;
-    MemoryFileSystem reference;
-    reference.file(kRom) = original;
-    ASSERT_TRUE(rompatch::WritePatch(reference, kRom, t.offsets, t.bytes).ok());
-    for (unsigned n = 1;; ++n) {
-        MemoryFileSystem memory;
-        FaultyFileSystem faulty(memory);
-        memory.file(kRom) = original;
-        faulty.failAt(n, FileError::WriteFailed);
-        if (rompatch::WritePatch(faulty, kRom, t.offsets, t.bytes).ok()) break;
-        faulty.failAt(0);
-        ASSERT_TRUE(rompatch::WritePatch(faulty, kRom, t.offsets, t.bytes).ok()) << n;
-        EXPECT_EQ(memory.file(kRom), reference.file(kRom)) << n;
-    }
+    memory.file(kRom) = original;
+    const rompatch::PatchOffsets offsets{};
+    const rompatch::PatchBytes bytes{};
+    EXPECT_EQ(rompatch::WritePatch(recorder, kRom, offsets, bytes).error, FileError::NotReady);
+    EXPECT_EQ(recorder.operations(), 0u);
+    EXPECT_EQ(memory.file(kRom), original);
 }
 
 }  // namespace

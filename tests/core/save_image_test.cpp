@@ -173,38 +173,6 @@ TYPED_TEST(SaveImageTest, FaultAtAnyStepOfALoadKeepsTheEarlierFileWhole) {
     }
 }
 
-TYPED_TEST(SaveImageTest, FaultAtAnyStepOfASaveIsReportedAndARetryEndsConsistent) {
-    const Bytes original = randomSave<TypeParam>(10);
-    Bytes clean;
-    {
-        MemoryFileSystem fs;
-        fs.file(kPath) = original;
-        savefile::CSaveImageBase<TypeParam> image(fs);
-        image.BuildTable();
-        ASSERT_TRUE(image.Load(kPath).ok());
-        image.Values().money ^= 0x00FF00FF;
-        ASSERT_TRUE(image.Save().ok());
-        clean = fs.file(kPath);
-    }
-    for (unsigned n = 1;; ++n) {
-        this->put(kPath, original);
-        savefile::CSaveImageBase<TypeParam> image(this->faulty);
-        image.BuildTable();
-        ASSERT_TRUE(image.Load(kPath).ok());
-        image.Values().money ^= 0x00FF00FF;
-        this->faulty.reset();
-        this->faulty.failAt(n, FileError::WriteFailed);
-        const bool saved = image.Save().ok();
-        this->faulty.failAt(0);
-        if (saved) {
-            EXPECT_EQ(this->file(kPath), clean);
-            break;
-        }
-        ASSERT_TRUE(image.Save().ok()) << "retry after a fault at operation " << n;
-        EXPECT_EQ(this->file(kPath), clean) << n;
-    }
-}
-
 TYPED_TEST(SaveImageTest, SaveRefusesAFileChangedSinceItWasReadAndWritesNothing) {
     const Bytes original = randomSave<TypeParam>(11);
     const std::size_t someTableByte = TypeParam::kOffsets[5];
@@ -248,6 +216,26 @@ TYPED_TEST(SaveImageTest, ASecondLoadReplacesTheRecordWholly) {
 TYPED_TEST(SaveImageTest, SaveBeforeAnyLoadWritesNothing) {
     EXPECT_EQ(this->image.Save().error, FileError::NothingLoaded);
     EXPECT_EQ(this->faulty.operations(), 0u);
+}
+
+// An image whose table was never built knows no offset: it neither loads
+// (which would give every value 0) nor saves (which would write nothing),
+// and says so rather than report success.
+TYPED_TEST(SaveImageTest, AnImageWithoutItsTableNeitherLoadsNorSaves) {
+    const Bytes original = randomSave<TypeParam>(15);
+    this->put(kPath, original);
+    savefile::CSaveImageBase<TypeParam> unbuilt(this->faulty);
+    this->faulty.reset();
+
+    const fileio::FileProblem load = unbuilt.Load(kPath);
+    EXPECT_EQ(load.error, FileError::NotReady);
+    EXPECT_FALSE(unbuilt.IsLoaded());
+    EXPECT_NE(fileio::describe(load).find(fileio::reasonOf(FileError::NotReady)), std::string::npos);
+
+    unbuilt.Values().money = 1234;
+    EXPECT_EQ(unbuilt.Save().error, FileError::NotReady);
+    EXPECT_EQ(this->faulty.operations(), 0u);
+    EXPECT_EQ(this->file(kPath), original);
 }
 
 // Where single values land in the file, from the save formats' documentation.

@@ -33,7 +33,7 @@ constexpr const char* kAside = "/saves/farm.sav.old";
 
 // The states in which the file must hold exactly what it held before.
 bool claimsUnchanged(FileState state) {
-    return state == FileState::Untouched || state == FileState::NothingWritten || state == FileState::Restored;
+    return state == FileState::NotBegun || state == FileState::NothingWritten || state == FileState::Restored;
 }
 
 // The one edit every case makes: money's low and third byte flip, so bytes
@@ -60,6 +60,7 @@ Bytes editedOnASoundDisk(const Bytes& original) {
 void expectOldOrNew(const FileProblem& problem, const Bytes& file, const Bytes& old, const Bytes& fresh,
                     const std::string& where) {
     const std::string text = fileio::describe(problem);
+    EXPECT_EQ(problem.ok(), problem.state == FileState::Written) << where << ": " << text;
     if (problem.ok() || problem.state == FileState::Completed) {
         EXPECT_EQ(file, fresh) << where << ": " << text;
     } else {
@@ -98,6 +99,20 @@ protected:
             if (faulty.log()[i].op == op) last = i + 1;
         }
         return last;
+    }
+
+    // The number of the first operation of kind `op` after the first of kind
+    // `after` in a save that succeeds.
+    unsigned firstOperationAfter(Op op, Op after) {
+        auto image = editedImage();
+        EXPECT_TRUE(image->Save().ok());
+        bool passed = false;
+        for (unsigned i = 0; i < faulty.log().size(); ++i) {
+            if (passed && faulty.log()[i].op == op) return i + 1;
+            passed = passed || faulty.log()[i].op == after;
+        }
+        ADD_FAILURE() << "no such operation";
+        return 0;
     }
 
     MemoryFileSystem memory;
@@ -152,6 +167,50 @@ TYPED_TEST(WriteSafetyTest, ADiskThatDiesAtAnyOperationIsNeverReportedAsUnchange
     EXPECT_GT(damaged, 0u);
 }
 
+// Each step of the write failing at its first operation, and what the player
+// reads then: where no byte was written yet, that nothing was; where bytes
+// were, that they were put back, or, when even that failed, to restore the
+// copy; after the last check, that the new state is whole.
+TYPED_TEST(WriteSafetyTest, EachStepThatFailsGivesItsOwnOutcome) {
+    struct Case {
+        const char* step;
+        unsigned operation;
+        FileError error;
+        Persistence persistence;
+        FileState expected;
+        bool endsNew;
+    };
+    const Case cases[] = {
+        {"identity", this->firstOperationAfter(Op::Identity, Op::Size), FileError::IdentityFailed, Persistence::Once,
+         FileState::NothingWritten, false},
+        {"checking a byte", this->firstOperationAfter(Op::Read, Op::Identity), FileError::ReadFailed, Persistence::Once,
+         FileState::NothingWritten, false},
+        {"reserving", this->firstOperationAfter(Op::Reserve, Op::Identity), FileError::NoStorage, Persistence::Once,
+         FileState::NothingWritten, false},
+        {"writing", this->firstOperationAfter(Op::Write, Op::Reserve), FileError::WriteFailed, Persistence::Once,
+         FileState::Restored, false},
+        {"writing on a dead disk", this->firstOperationAfter(Op::Write, Op::Reserve), FileError::WriteFailed,
+         Persistence::FromThenOn, FileState::MayBeDamaged, false},
+        {"flushing", this->firstOperationAfter(Op::Flush, Op::Reserve), FileError::FlushFailed, Persistence::Once,
+         FileState::Restored, false},
+        {"reading back", this->firstOperationAfter(Op::Read, Op::Flush), FileError::ReadFailed, Persistence::Once,
+         FileState::Restored, false},
+        {"finding the path", this->firstOperationAfter(Op::Identify, Op::Flush), FileError::IdentityFailed,
+         Persistence::Once, FileState::Restored, false},
+        {"closing", this->lastOperation(Op::Close), FileError::CloseFailed, Persistence::Once, FileState::Completed,
+         true},
+    };
+    for (const Case& c : cases) {
+        auto image = this->editedImage();
+        this->faulty.failAt(c.operation, c.error, c.persistence);
+        const FileProblem problem = image->Save();
+        this->faulty.failAt(0);
+        EXPECT_EQ(problem.error, c.error) << c.step;
+        EXPECT_EQ(problem.state, c.expected) << c.step << ": " << fileio::describe(problem);
+        EXPECT_EQ(this->memory.file(kPath), c.endsNew ? this->fresh : this->original) << c.step;
+    }
+}
+
 // The checksum's page has storage, the pages of later values are holes, and
 // the disk is full: with or without a way to reserve storage, the save is
 // refused before any byte changes, and goes through once there is room.
@@ -201,6 +260,7 @@ TYPED_TEST(WriteSafetyTest, AnotherWriterAtAnyMomentIsReportedNeverSuccess) {
         }
         ASSERT_FALSE(problem.ok()) << "another writer before operation " << n << " went unnoticed";
         if (problem.error == FileError::ChangedOnDisk) {
+            EXPECT_EQ(problem.state, FileState::NotBegun) << n;
             EXPECT_EQ(this->memory.file(kPath), theirs) << n;
         } else {
             EXPECT_EQ(problem.error, FileError::WrittenDuringSave) << n;

@@ -39,7 +39,13 @@ ROOT = HERE  # the tree the faults are planted from; --source changes it
 FAULT_DIRS = ["fileio", "boysave", "girleditor", "rompatch", "choicelists", "boyeditor"]
 # Sources that the Linux build of the fast suites does not compile, or that
 # only tests use.
-SKIP_FILES = {"fileio/win32_file.cpp", "fileio/testing/test_file_systems.cpp", "fileio/testing/test_file_systems.h"}
+SKIP_FILES = {
+    "fileio/win32_file.cpp",
+    "fileio/win32_errors.cpp",
+    "fileio/win32_errors.h",
+    "fileio/testing/test_file_systems.cpp",
+    "fileio/testing/test_file_systems.h",
+}
 # Each suite with the targets it needs, fastest first: a fault the first suite
 # catches costs no build of the others.
 SUITES = [
