@@ -1,6 +1,7 @@
 #include "dialog/qt/qt_controls.h"
 
 #include <qdrawutil.h>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,8 @@
 #include <QStylePainter>
 #include <algorithm>
 #include <utility>
+
+#include "dialog/screen_reader.h"
 
 namespace dlg::qt {
 namespace {
@@ -81,8 +84,36 @@ QWidget* createStatic(const ControlTemplate& control, QWidget* parent) {
     return label;
 }
 
+// A black horizontal line. No widget class reports the role the layer gives
+// it, so Qt's accessible object for a plain widget is made with that role.
+class RuleWidget final : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+QAccessible::Role qtRoleOf(ScreenReaderRole role) {
+    switch (role) {
+        case ScreenReaderRole::PushButton: return QAccessible::PushButton;
+        case ScreenReaderRole::CheckBox: return QAccessible::CheckBox;
+        case ScreenReaderRole::Text: return QAccessible::EditableText;
+        case ScreenReaderRole::ComboBox: return QAccessible::ComboBox;
+        case ScreenReaderRole::StaticText: return QAccessible::StaticText;
+        case ScreenReaderRole::Grouping: return QAccessible::Grouping;
+        case ScreenReaderRole::PageTabList: return QAccessible::PageTabList;
+        case ScreenReaderRole::Separator: return QAccessible::Separator;
+    }
+    return QAccessible::Client;
+}
+
+QAccessibleInterface* ruleAccessible(const QString&, QObject* object) {
+    auto* rule = dynamic_cast<RuleWidget*>(object);
+    return rule != nullptr ? new QAccessibleWidget(rule, qtRoleOf(screenReaderRole(ControlKind::Rule))) : nullptr;
+}
+
 QWidget* createRule(QWidget* parent) {
-    auto* rule = new QWidget(parent);
+    static const bool heardAsRules = (QAccessible::installFactory(ruleAccessible), true);
+    (void)heardAsRules;
+    auto* rule = new RuleWidget(parent);
     QPalette palette = rule->palette();
     palette.setColor(QPalette::Window, Qt::black);
     rule->setPalette(palette);
@@ -106,13 +137,9 @@ QWidget* createWidget(const ControlTemplate& control, QWidget* parent, BaseUnits
     return new QWidget(parent);
 }
 
+// The role comes with the widget's class (screenReaderRole's counterpart).
 void nameForScreenReaders(const ControlTemplate& control, QWidget* widget) {
-    if (!control.accessibleName.empty()) {
-        widget->setAccessibleName(toQString(control.accessibleName));
-    } else if (control.kind == ControlKind::PushButton || control.kind == ControlKind::DefPushButton ||
-               control.kind == ControlKind::CheckBox) {
-        widget->setAccessibleName(toQString(control.text));
-    }
+    if (const auto name = screenReaderName(control)) widget->setAccessibleName(toQString(*name));
 }
 
 int labelWidth(const ControlTemplate& control, const QWidget& label, BaseUnits units, const QString& text) {

@@ -234,6 +234,7 @@ void Win32Window::loadIcons() {
 void Win32Window::end(int result) { ::EndDialog(m_handle, result); }
 
 Win32Window::~Win32Window() {
+    for (HWND control : m_controls) m_backend.m_screenReaderNames.forget(control);
     if (m_font != nullptr) ::DeleteObject(m_font);
     if (m_largeIcon != nullptr) ::DestroyIcon(m_largeIcon);
     if (m_smallIcon != nullptr) ::DestroyIcon(m_smallIcon);
@@ -243,6 +244,7 @@ BOOL Win32Window::initialise(HWND handle) {
     m_handle = handle;
     keepSystemFromScaling(handle);
     recordControls();
+    nameForScreenReaders();
     m_baseUnitsAt96 = baseUnitsOf(FontAt96(m_dialog.Template()).get());
     m_dpi = dpiOf(handle);
     layOutControls();
@@ -261,6 +263,12 @@ void Win32Window::recordControls() {
         m_controls.push_back(child);
     }
     if (m_controls.size() != m_dialog.Template().controls.size()) throw std::logic_error("the dialog lacks controls");
+}
+
+void Win32Window::nameForScreenReaders() {
+    const auto& controls = m_dialog.Template().controls;
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        m_backend.m_screenReaderNames.annotate(m_controls[i], controls[i]);
 }
 
 HFONT Win32Window::font() const {

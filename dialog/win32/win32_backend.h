@@ -36,6 +36,7 @@
 
 #include "dialog/backend.h"
 #include "dialog/win32/display_scale.h"
+#include "dialog/win32/screen_reader_names.h"
 
 namespace dlg::win32 {
 
@@ -93,6 +94,7 @@ private:
     BOOL onNotify(const NMHDR& notification);
     void subclassTabControls();
     void recordControls();
+    void nameForScreenReaders();
     DialogScale scale() const { return {m_baseUnitsAt96, m_dpi}; }
     HFONT font() const;
     void layOutControls();
@@ -158,6 +160,7 @@ private:
     HINSTANCE m_instance;
     SystemDialogs m_systemDialogs;
     HHOOK m_keyFilter = nullptr;
+    ScreenReaderNames m_screenReaderNames;  // outlives the windows, which take their names back
     std::vector<std::unique_ptr<Win32Window>> m_windows;
     std::exception_ptr m_failure;
 };

@@ -2,7 +2,9 @@
 // its dialog-unit place in the dialog font, named for screen readers, in the
 // template's tab order, and the lists filled and sorted as the templates say.
 
+#include <QAbstractButton>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QStyleOptionComboBox>
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "girleditor/girl_editor_dlg.h"
 #include "qt_player.h"
 #include "rompatch/rom_patch_dlg.h"
+#include "screen_reader_table.h"
 
 namespace {
 
@@ -128,44 +131,53 @@ TEST(QtControls, EveryRowAndNumberFitsItsClosedBoxAsInTheNativeControls) {
     });
 }
 
-TEST(QtControls, ScreenReadersHearEveryControlsName) {
+// The text a button, a check box, a label or a frame shows.
+QString shownText(const QWidget* w) {
+    if (const auto* button = dynamic_cast<const QAbstractButton*>(w)) return button->text();
+    if (const auto* label = dynamic_cast<const QLabel*>(w)) return label->text();
+    if (const auto* frame = dynamic_cast<const QGroupBox*>(w)) return frame->title();
+    return {};
+}
+
+// Every control is heard with the role and the name the shared table gives
+// its kind, read through the accessibility interface Qt hands to AT-SPI.
+TEST(QtControls, ScreenReadersHearEveryControlsRoleAndName) {
     forEveryWindow([](QtWindow& window) {
-        const auto& controls = window.dialog().Template().controls;
+        const dlg::DialogTemplate& dialog = window.dialog().Template();
+        const auto& controls = dialog.controls;
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const ControlTemplate& c = controls[i];
+            SCOPED_TRACE("control " + std::to_string(i) + " id " + std::to_string(c.id));
             QWidget* w = window.controlAt(i);
-            switch (c.kind) {
-                case ControlKind::Edit:
-                    // What the player fills in is named; a read-only box is read by its text.
-                    if ((c.styles & dlg::style::ReadOnly) == 0) {
-                        EXPECT_FALSE(c.accessibleName.empty()) << "control " << c.id;
-                    }
-                    EXPECT_EQ(accessibleName(w), qs(c.accessibleName)) << "control " << c.id;
-                    break;
-                case ControlKind::DropDownList:
-                    // On Linux, Qt reports a list's selected row as its name and takes the
-                    // label from the label's buddy relation; the widget carries the name.
-                    EXPECT_FALSE(c.accessibleName.empty()) << "control " << c.id;
-                    EXPECT_EQ(w->accessibleName(), qs(c.accessibleName)) << "control " << c.id;
-                    break;
-                case ControlKind::PushButton:
-                case ControlKind::DefPushButton:
-                case ControlKind::CheckBox: EXPECT_EQ(accessibleName(w), qs(c.text)) << "control " << c.id; break;
-                case ControlKind::TabControl: {
-                    QTabBar* bar = window.tabBar(c.id);
-                    ASSERT_GT(bar->count(), 0);
-                    for (int t = 0; t < bar->count(); ++t) EXPECT_EQ(bar->accessibleTabName(t), bar->tabText(t));
-                    break;
-                }
-                case ControlKind::Static:
-                case ControlKind::GroupBox:
-                case ControlKind::Rule: break;
+            // A tab control's tabs are its bar, which has the role (and names itself
+            // after the selected tab); the widget around it holds the pages, unnamed.
+            QWidget* tabs = c.kind == ControlKind::TabControl ? window.tabBar(c.id) : w;
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(tabs);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_EQ(accessible->role(), screenreader::hearingOf(c.kind).role);
+            // On Linux, Qt reports a list's selected row as its name and takes the
+            // label from the label's buddy relation; the widget carries the name.
+            const QString name = c.kind == ControlKind::DropDownList ? w->accessibleName() : accessibleName(w);
+            EXPECT_EQ(name, qs(screenreader::expectedName(c, shownText(w).toStdString())));
+            // What the player fills in or picks is named; a read-only box is read by its text.
+            if (c.kind == ControlKind::DropDownList ||
+                (c.kind == ControlKind::Edit && (c.styles & dlg::style::ReadOnly) == 0)) {
+                EXPECT_FALSE(c.accessibleName.empty());
+            }
+            if (c.kind == ControlKind::TabControl) {
+                QTabBar* bar = window.tabBar(c.id);
+                ASSERT_GT(bar->count(), 0);
+                for (int t = 0; t < bar->count(); ++t) EXPECT_EQ(bar->accessibleTabName(t), bar->tabText(t));
             }
             // A label standing just before a box or a list labels it.
             const bool labelled = i > 0 && controls[i - 1].kind == ControlKind::Static;
             if (labelled && (c.kind == ControlKind::Edit || c.kind == ControlKind::DropDownList)) {
-                EXPECT_EQ(static_cast<QLabel*>(window.controlAt(i - 1))->buddy(), w) << "control " << c.id;
+                EXPECT_EQ(static_cast<QLabel*>(window.controlAt(i - 1))->buddy(), w);
             }
+        }
+        if (dialog.id != boyeditor::relations_ids::IDD) return;
+        for (const auto& [id, name] : screenreader::kRelationsListNames) {
+            EXPECT_EQ(window.control(id)->accessibleName(), qs(name)) << "list " << id;
         }
     });
 }
