@@ -27,9 +27,11 @@ constexpr int kPointSizeFallback = 9;
 // font found on Linux whose 9-point base units are the same 6 × 12.
 const QStringList kFallbackFamilies{QStringLiteral("SimSun"), QStringLiteral("宋体"),
                                     QStringLiteral("WenQuanYi Zen Hei Sharp")};
-// The same typeface with half-width Latin letters and digits.
+// A CJK face with half-width Latin letters and digits whose zero is plain, as
+// the dialog font's is (WenQuanYi Zen Hei Mono, the same typeface as the
+// dialog's fallback, slashes its zero).
 const QStringList kDataFallbackFamilies{QStringLiteral("SimSun"), QStringLiteral("宋体"),
-                                        QStringLiteral("WenQuanYi Zen Hei Mono")};
+                                        QStringLiteral("Noto Sans Mono CJK SC")};
 // The native drop-down list's parts, in pixels at 96 dots per inch.
 constexpr int kListFrame = 2;
 constexpr int kListButtonWidth = 17;

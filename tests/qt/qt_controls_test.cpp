@@ -5,10 +5,13 @@
 #include <QAbstractButton>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QStyleOptionComboBox>
 #include <algorithm>
 #include <map>
+#include <regex>
 
 #include "boyeditor/boy_templates.h"
 #include "boyeditor/resource.h"
@@ -127,6 +130,56 @@ TEST(QtControls, EveryRowAndNumberFitsItsClosedBoxAsInTheNativeControls) {
                              margins.left() - margins.right() - 2 * 2;
             EXPECT_LE(QFontMetrics(edit->font()).horizontalAdvance(qs(box.widest)), room)
                 << "box " << box.controlId << " \"" << box.widest << "\"";
+        }
+    });
+}
+
+// The middle row of a "0" drawn black on white in `font`, from the left edge
+// of its ink to the right one: '#' for a dark pixel, '.' for a light one. The
+// glyph is drawn eight times its size, where a slash or a dot is more than a
+// pixel's grey smudge.
+std::string middleRowOfZero(QFont font) {
+    font.setPixelSize(8 * QFontInfo(font).pixelSize());
+    QImage image(256, 256, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("0"));
+    }
+    const auto dark = [&](int x, int y) { return image.constScanLine(y)[x] < 128; };
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!dark(x, y)) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    std::string row;
+    for (int x = left; x <= right; ++x) row += dark(x, (top + bottom) / 2) ? '#' : '.';
+    return row;
+}
+
+// Digits the player reads as digits: halfway up, a zero is its two sides and
+// nothing between them (a slashed or a dotted zero has ink there). They stay
+// half as wide as a Chinese character, as the boxes were sized for.
+TEST(QtControls, NumberBoxesDrawAPlainZeroAndHalfWidthDigits) {
+    forEveryWindow([](QtWindow& window) {
+        for (const cutrows::NumberBox& box : cutrows::kNumberBoxes) {
+            if (box.dialog != &window.dialog().Template()) continue;
+            const QFont font = window.control(box.controlId)->font();
+            const std::string row = middleRowOfZero(font);
+            EXPECT_TRUE(std::regex_match(row, std::regex("#+\\.+#+")))
+                << "box " << box.controlId << " in " << QFontInfo(font).family().toStdString() << ": " << row;
+            const QFontMetrics metrics(font);
+            for (const QChar digit : QStringLiteral("0123456789")) {
+                EXPECT_EQ(2 * metrics.horizontalAdvance(digit), metrics.horizontalAdvance(QStringLiteral("金")))
+                    << "box " << box.controlId << " digit " << digit.toLatin1();
+            }
         }
     });
 }
