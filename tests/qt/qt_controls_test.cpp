@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <algorithm>
-#include <map>
 #include <regex>
 
 #include "boyeditor/boy_templates.h"
