@@ -1,6 +1,7 @@
 #include "dialog/qt/qt_controls.h"
 
 #include <qdrawutil.h>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "dialog/screen_reader.h"
+
 namespace dlg::qt {
 namespace {
 
@@ -24,9 +27,11 @@ constexpr int kPointSizeFallback = 9;
 // font found on Linux whose 9-point base units are the same 6 × 12.
 const QStringList kFallbackFamilies{QStringLiteral("SimSun"), QStringLiteral("宋体"),
                                     QStringLiteral("WenQuanYi Zen Hei Sharp")};
-// The same typeface with half-width Latin letters and digits.
+// A CJK face with half-width Latin letters and digits whose zero is plain, as
+// the dialog font's is (WenQuanYi Zen Hei Mono, the same typeface as the
+// dialog's fallback, slashes its zero).
 const QStringList kDataFallbackFamilies{QStringLiteral("SimSun"), QStringLiteral("宋体"),
-                                        QStringLiteral("WenQuanYi Zen Hei Mono")};
+                                        QStringLiteral("Noto Sans Mono CJK SC")};
 // The native drop-down list's parts, in pixels at 96 dots per inch.
 constexpr int kListFrame = 2;
 constexpr int kListButtonWidth = 17;
@@ -58,16 +63,18 @@ QWidget* createEdit(const ControlTemplate& control, QWidget* parent, const QFont
     return edit;
 }
 
-// The open list drops below the box (see DropDownBelowStyle) and shows as
-// many rows as fit into the template's height below the closed box.
-QWidget* createDropDownList(const ControlTemplate& control, QWidget* parent, BaseUnits units, const QFont& valueFont) {
+QWidget* createDropDownList(QWidget* parent, const QFont& valueFont) {
     auto* list = new NativeDropDownList(parent);
     list->setFont(valueFont);
     list->setEditable(false);
-    const int closed = pixelsY(kClosedListHeight, units);
-    const int rowHeight = list->fontMetrics().height();
-    list->setMaxVisibleItems(std::max(1, (pixelsY(control.cy, units) - closed) / rowHeight));
     return list;
+}
+
+// The open list drops below the box (see DropDownBelowStyle) with the rows the
+// layer gives it room for, from the closed box's height and a row's as Qt
+// draws them; Qt's popup draws its frame around the rows it shows.
+void fitOpenRows(QComboBox& list, const ControlTemplate& control, BaseUnits units) {
+    list.setMaxVisibleItems(openListRows(control, DialogScale{units}, {list.height(), list.fontMetrics().height(), 0}));
 }
 
 // Clicks go through a label to whatever lies below it, as they do through a
@@ -81,8 +88,36 @@ QWidget* createStatic(const ControlTemplate& control, QWidget* parent) {
     return label;
 }
 
+// A black horizontal line. No widget class reports the role the layer gives
+// it, so Qt's accessible object for a plain widget is made with that role.
+class RuleWidget final : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+QAccessible::Role qtRoleOf(ScreenReaderRole role) {
+    switch (role) {
+        case ScreenReaderRole::PushButton: return QAccessible::PushButton;
+        case ScreenReaderRole::CheckBox: return QAccessible::CheckBox;
+        case ScreenReaderRole::Text: return QAccessible::EditableText;
+        case ScreenReaderRole::ComboBox: return QAccessible::ComboBox;
+        case ScreenReaderRole::StaticText: return QAccessible::StaticText;
+        case ScreenReaderRole::Grouping: return QAccessible::Grouping;
+        case ScreenReaderRole::PageTabList: return QAccessible::PageTabList;
+        case ScreenReaderRole::Separator: return QAccessible::Separator;
+    }
+    return QAccessible::Client;
+}
+
+QAccessibleInterface* ruleAccessible(const QString&, QObject* object) {
+    auto* rule = dynamic_cast<RuleWidget*>(object);
+    return rule != nullptr ? new QAccessibleWidget(rule, qtRoleOf(screenReaderRole(ControlKind::Rule))) : nullptr;
+}
+
 QWidget* createRule(QWidget* parent) {
-    auto* rule = new QWidget(parent);
+    static const bool heardAsRules = (QAccessible::installFactory(ruleAccessible), true);
+    (void)heardAsRules;
+    auto* rule = new RuleWidget(parent);
     QPalette palette = rule->palette();
     palette.setColor(QPalette::Window, Qt::black);
     rule->setPalette(palette);
@@ -90,14 +125,14 @@ QWidget* createRule(QWidget* parent) {
     return rule;
 }
 
-QWidget* createWidget(const ControlTemplate& control, QWidget* parent, BaseUnits units, const QFont& valueFont,
+QWidget* createWidget(const ControlTemplate& control, QWidget* parent, const QFont& valueFont,
                       std::function<void()> onTabPress) {
     switch (control.kind) {
         case ControlKind::PushButton:
         case ControlKind::DefPushButton: return createButton(control, parent);
         case ControlKind::CheckBox: return new QCheckBox(toQString(control.text), parent);
         case ControlKind::Edit: return createEdit(control, parent, valueFont);
-        case ControlKind::DropDownList: return createDropDownList(control, parent, units, valueFont);
+        case ControlKind::DropDownList: return createDropDownList(parent, valueFont);
         case ControlKind::Static: return createStatic(control, parent);
         case ControlKind::GroupBox: return new GroupFrame(toQString(control.text), parent);
         case ControlKind::TabControl: return new TabHost(parent, std::move(onTabPress));
@@ -106,17 +141,13 @@ QWidget* createWidget(const ControlTemplate& control, QWidget* parent, BaseUnits
     return new QWidget(parent);
 }
 
+// The role comes with the widget's class (screenReaderRole's counterpart).
 void nameForScreenReaders(const ControlTemplate& control, QWidget* widget) {
-    if (!control.accessibleName.empty()) {
-        widget->setAccessibleName(toQString(control.accessibleName));
-    } else if (control.kind == ControlKind::PushButton || control.kind == ControlKind::DefPushButton ||
-               control.kind == ControlKind::CheckBox) {
-        widget->setAccessibleName(toQString(control.text));
-    }
+    if (const auto name = screenReaderName(control)) widget->setAccessibleName(toQString(*name));
 }
 
 int labelWidth(const ControlTemplate& control, const QWidget& label, BaseUnits units, const QString& text) {
-    const int width = pixelsX(control.cx, units);
+    const int width = DialogScale{units}.x(control.cx);
     return has(control, style::Multiline) ? width : std::max(width, label.fontMetrics().horizontalAdvance(text));
 }
 
@@ -125,7 +156,7 @@ int labelWidth(const ControlTemplate& control, const QWidget& label, BaseUnits u
 // label grows to its text rather than cutting it off.
 QRect geometryOf(const ControlTemplate& control, const QWidget& widget, BaseUnits units) {
     QRect rect = pixelRect(control, units);
-    if (control.kind == ControlKind::DropDownList) rect.setHeight(pixelsY(kClosedListHeight, units));
+    if (control.kind == ControlKind::DropDownList) rect.setHeight(DialogScale{units}.y(kClosedListHeight));
     if (control.kind == ControlKind::Rule) rect.setHeight(std::max(1, rect.height()));
     if (control.kind == ControlKind::Static) rect.setWidth(labelWidth(control, widget, units, toQString(control.text)));
     return rect;
@@ -162,8 +193,8 @@ BaseUnits baseUnitsOf(const QFont& font) {
 }
 
 QRect pixelRect(const ControlTemplate& control, BaseUnits units) {
-    return {pixelsX(control.x, units), pixelsY(control.y, units), pixelsX(control.cx, units),
-            pixelsY(control.cy, units)};
+    const Rect r = DialogScale{units}.rectOf(control);
+    return {r.left, r.top, r.width(), r.height()};
 }
 
 Rect toRect(const QRect& rect) { return {rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height()}; }
@@ -181,7 +212,9 @@ void DropDownBelowStyle::install() {
 
 NativeDropDownList::NativeDropDownList(QWidget* parent) : QComboBox(parent) {}
 
-int NativeDropDownList::scaled(int pixelsAt96Dpi) const { return std::max(1, pixelsAt96Dpi * logicalDpiX() / 96); }
+int NativeDropDownList::scaled(int pixelsAt96Dpi) const {
+    return std::max(1, DialogScale{kClassicBaseUnits, logicalDpiX()}.pixels(pixelsAt96Dpi));
+}
 
 QRect NativeDropDownList::buttonArea() const {
     const int frame = scaled(kListFrame);
@@ -237,6 +270,11 @@ void ModalFrame::keyPressEvent(QKeyEvent* event) {
 void ModalFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     m_keys.closeBox();
+}
+
+bool ModalFrame::focusNextPrevChild(bool next) {
+    m_keys.tab(next ? TabKey::Forward : TabKey::Backward);
+    return true;
 }
 
 PressTabBar::PressTabBar(QWidget* parent, std::function<void()> onLeftPress)
@@ -339,13 +377,10 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
 
 QWidget* createControl(const ControlTemplate& control, QWidget* parent, BaseUnits units, const QFont& valueFont,
                        std::function<void()> onTabPress) {
-    QWidget* widget = createWidget(control, parent, units, valueFont, std::move(onTabPress));
+    QWidget* widget = createWidget(control, parent, valueFont, std::move(onTabPress));
     widget->setGeometry(geometryOf(control, *widget, units));
+    if (control.kind == ControlKind::DropDownList) fitOpenRows(*static_cast<QComboBox*>(widget), control, units);
     widget->setEnabled(!has(control, style::Disabled));
-    if (takesFocus(control.kind) && !has(control, style::TabStop)) {
-        QWidget* target = widget->focusProxy() != nullptr ? widget->focusProxy() : widget;
-        target->setFocusPolicy(Qt::ClickFocus);  // reached by the mouse, skipped by Tab
-    }
     nameForScreenReaders(control, widget);
     return widget;
 }
@@ -354,11 +389,5 @@ void setLabelText(QLabel& label, const ControlTemplate& control, BaseUnits units
     label.setText(text);
     label.resize(labelWidth(control, label, units, text), label.height());
 }
-
-bool takesFocus(ControlKind kind) {
-    return kind != ControlKind::Static && kind != ControlKind::GroupBox && kind != ControlKind::Rule;
-}
-
-bool isPushButton(ControlKind kind) { return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton; }
 
 }  // namespace dlg::qt

@@ -2,11 +2,15 @@
 // its dialog-unit place in the dialog font, named for screen readers, in the
 // template's tab order, and the lists filled and sorted as the templates say.
 
+#include <QAbstractButton>
 #include <QFontInfo>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QStyleOptionComboBox>
 #include <algorithm>
-#include <map>
+#include <regex>
 
 #include "boyeditor/boy_templates.h"
 #include "boyeditor/resource.h"
@@ -14,9 +18,11 @@
 #include "choicelists/choicelists.h"
 #include "cut_rows.h"
 #include "dialog/qt/qt_controls.h"
+#include "dialog_pixels.h"
 #include "girleditor/girl_editor_dlg.h"
 #include "qt_player.h"
 #include "rompatch/rom_patch_dlg.h"
+#include "screen_reader_table.h"
 
 namespace {
 
@@ -68,15 +74,15 @@ TEST(QtControls, EveryControlSitsAtItsDialogUnitPlaceInTheDialogFont) {
             SCOPED_TRACE("control " + std::to_string(i) + " " + std::string(c.text));
             QWidget* w = window.controlAt(i);
             ASSERT_NE(w, nullptr);
-            const QRect expected(dlg::pixelsX(c.x, u), dlg::pixelsY(c.y, u), dlg::pixelsX(c.cx, u),
-                                 dlg::pixelsY(c.cy, u));
+            const QRect expected(dialogpixels::across(c.x, u.x), dialogpixels::down(c.y, u.y),
+                                 dialogpixels::across(c.cx, u.x), dialogpixels::down(c.cy, u.y));
             const QRect g = w->geometry();
             EXPECT_EQ(g.topLeft(), expected.topLeft());
             if (c.kind == ControlKind::DropDownList) {
                 // Closed, a list is one line high; the template's height is its open height.
                 EXPECT_EQ(g.width(), expected.width());
-                EXPECT_GE(g.height(), dlg::pixelsY(12, u));
-                EXPECT_LE(g.height(), dlg::pixelsY(14, u));
+                EXPECT_GE(g.height(), dialogpixels::down(12, u.y));
+                EXPECT_LE(g.height(), dialogpixels::down(14, u.y));
             } else if (c.kind == ControlKind::Static && (c.styles & dlg::style::Multiline) == 0) {
                 // A one-line label is never narrower than its place, nor than its text.
                 EXPECT_EQ(g.height(), expected.height());
@@ -128,100 +134,159 @@ TEST(QtControls, EveryRowAndNumberFitsItsClosedBoxAsInTheNativeControls) {
     });
 }
 
-TEST(QtControls, ScreenReadersHearEveryControlsName) {
+// The middle row of a "0" drawn black on white in `font`, from the left edge
+// of its ink to the right one: '#' for a dark pixel, '.' for a light one. The
+// glyph is drawn eight times its size, where a slash or a dot is more than a
+// pixel's grey smudge.
+std::string middleRowOfZero(QFont font) {
+    font.setPixelSize(8 * QFontInfo(font).pixelSize());
+    QImage image(256, 256, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("0"));
+    }
+    const auto dark = [&](int x, int y) { return image.constScanLine(y)[x] < 128; };
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!dark(x, y)) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    std::string row;
+    for (int x = left; x <= right; ++x) row += dark(x, (top + bottom) / 2) ? '#' : '.';
+    return row;
+}
+
+// Digits the player reads as digits: halfway up, a zero is its two sides and
+// nothing between them (a slashed or a dotted zero has ink there). They stay
+// half as wide as a Chinese character, as the boxes were sized for.
+TEST(QtControls, NumberBoxesDrawAPlainZeroAndHalfWidthDigits) {
     forEveryWindow([](QtWindow& window) {
-        const auto& controls = window.dialog().Template().controls;
-        for (std::size_t i = 0; i < controls.size(); ++i) {
-            const ControlTemplate& c = controls[i];
-            QWidget* w = window.controlAt(i);
-            switch (c.kind) {
-                case ControlKind::Edit:
-                    // What the player fills in is named; a read-only box is read by its text.
-                    if ((c.styles & dlg::style::ReadOnly) == 0) {
-                        EXPECT_FALSE(c.accessibleName.empty()) << "control " << c.id;
-                    }
-                    EXPECT_EQ(accessibleName(w), qs(c.accessibleName)) << "control " << c.id;
-                    break;
-                case ControlKind::DropDownList:
-                    // On Linux, Qt reports a list's selected row as its name and takes the
-                    // label from the label's buddy relation; the widget carries the name.
-                    EXPECT_FALSE(c.accessibleName.empty()) << "control " << c.id;
-                    EXPECT_EQ(w->accessibleName(), qs(c.accessibleName)) << "control " << c.id;
-                    break;
-                case ControlKind::PushButton:
-                case ControlKind::DefPushButton:
-                case ControlKind::CheckBox: EXPECT_EQ(accessibleName(w), qs(c.text)) << "control " << c.id; break;
-                case ControlKind::TabControl: {
-                    QTabBar* bar = window.tabBar(c.id);
-                    ASSERT_GT(bar->count(), 0);
-                    for (int t = 0; t < bar->count(); ++t) EXPECT_EQ(bar->accessibleTabName(t), bar->tabText(t));
-                    break;
-                }
-                case ControlKind::Static:
-                case ControlKind::GroupBox:
-                case ControlKind::Rule: break;
-            }
-            // A label standing just before a box or a list labels it.
-            const bool labelled = i > 0 && controls[i - 1].kind == ControlKind::Static;
-            if (labelled && (c.kind == ControlKind::Edit || c.kind == ControlKind::DropDownList)) {
-                EXPECT_EQ(static_cast<QLabel*>(window.controlAt(i - 1))->buddy(), w) << "control " << c.id;
+        for (const cutrows::NumberBox& box : cutrows::kNumberBoxes) {
+            if (box.dialog != &window.dialog().Template()) continue;
+            const QFont font = window.control(box.controlId)->font();
+            const std::string row = middleRowOfZero(font);
+            EXPECT_TRUE(std::regex_match(row, std::regex("#+\\.+#+")))
+                << "box " << box.controlId << " in " << QFontInfo(font).family().toStdString() << ": " << row;
+            const QFontMetrics metrics(font);
+            for (const QChar digit : QStringLiteral("0123456789")) {
+                EXPECT_EQ(2 * metrics.horizontalAdvance(digit), metrics.horizontalAdvance(QStringLiteral("金")))
+                    << "box " << box.controlId << " digit " << digit.toLatin1();
             }
         }
     });
 }
 
-// The ids of the controls met along the focus chain from `first`, in order.
-std::vector<int> tabOrder(const std::vector<std::pair<QtWindow*, std::vector<int>>>& windows, QWidget* first) {
-    std::map<QWidget*, int> ids;
-    for (const auto& [window, controls] : windows) {
-        for (int id : controls) {
-            QWidget* control = window->control(id);
-            ids[control->focusProxy() != nullptr ? control->focusProxy() : control] = id;
+// The text a button, a check box, a label or a frame shows.
+QString shownText(const QWidget* w) {
+    if (const auto* button = dynamic_cast<const QAbstractButton*>(w)) return button->text();
+    if (const auto* label = dynamic_cast<const QLabel*>(w)) return label->text();
+    if (const auto* frame = dynamic_cast<const QGroupBox*>(w)) return frame->title();
+    return {};
+}
+
+// Every control is heard with the role and the name the shared table gives
+// its kind, read through the accessibility interface Qt hands to AT-SPI.
+TEST(QtControls, ScreenReadersHearEveryControlsRoleAndName) {
+    forEveryWindow([](QtWindow& window) {
+        const dlg::DialogTemplate& dialog = window.dialog().Template();
+        const auto& controls = dialog.controls;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const ControlTemplate& c = controls[i];
+            SCOPED_TRACE("control " + std::to_string(i) + " id " + std::to_string(c.id));
+            QWidget* w = window.controlAt(i);
+            // A tab control's tabs are its bar, which has the role (and names itself
+            // after the selected tab); the widget around it holds the pages, unnamed.
+            QWidget* tabs = c.kind == ControlKind::TabControl ? window.tabBar(c.id) : w;
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(tabs);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_EQ(accessible->role(), screenreader::hearingOf(c.kind).role);
+            // On Linux, Qt reports a list's selected row as its name and takes the
+            // label from the label's buddy relation; the widget carries the name.
+            const QString name = c.kind == ControlKind::DropDownList ? w->accessibleName() : accessibleName(w);
+            EXPECT_EQ(name, qs(screenreader::expectedName(c, shownText(w).toStdString())));
+            // What the player fills in or picks is named; a read-only box is read by its text.
+            if (c.kind == ControlKind::DropDownList ||
+                (c.kind == ControlKind::Edit && (c.styles & dlg::style::ReadOnly) == 0)) {
+                EXPECT_FALSE(c.accessibleName.empty());
+            }
+            if (c.kind == ControlKind::TabControl) {
+                QTabBar* bar = window.tabBar(c.id);
+                ASSERT_GT(bar->count(), 0);
+                for (int t = 0; t < bar->count(); ++t) EXPECT_EQ(bar->accessibleTabName(t), bar->tabText(t));
+            }
+            // A label standing just before a box or a list labels it.
+            const bool labelled = i > 0 && controls[i - 1].kind == ControlKind::Static;
+            if (labelled && (c.kind == ControlKind::Edit || c.kind == ControlKind::DropDownList)) {
+                EXPECT_EQ(static_cast<QLabel*>(window.controlAt(i - 1))->buddy(), w);
+            }
         }
-    }
-    std::vector<int> order;
-    QWidget* w = first;
-    do {
-        if (auto found = ids.find(w); found != ids.end()) order.push_back(found->second);
-        w = w->nextInFocusChain();
-    } while (w != first);
-    return order;
+        if (dialog.id != boyeditor::relations_ids::IDD) return;
+        for (const auto& [id, name] : screenreader::kRelationsListNames) {
+            EXPECT_EQ(window.control(id)->accessibleName(), qs(name)) << "list " << id;
+        }
+    });
 }
 
-std::vector<int> focusableIds(const dlg::DialogTemplate& t) {
-    std::vector<int> ids;
-    for (const ControlTemplate& c : t.controls) {
-        if ((c.styles & dlg::style::TabStop) != 0) ids.push_back(c.id);
+// The widgets that take the keys for a window's enabled tab stops, in template order.
+std::vector<QWidget*> tabStopsOf(const QtWindow& window) {
+    std::vector<QWidget*> stops;
+    for (const ControlTemplate& c : window.dialog().Template().controls) {
+        if ((c.styles & dlg::style::TabStop) == 0 || !window.control(c.id)->isEnabled()) continue;
+        QWidget* control = window.control(c.id);
+        stops.push_back(control->focusProxy() != nullptr ? control->focusProxy() : control);
     }
-    return ids;
+    return stops;
 }
 
-// Within a window, Tab follows the template; a page's controls follow its tab control.
+// The widgets Tab visits from `first`, once round and back to it.
+std::vector<QWidget*> tabWalk(QWidget* first, std::size_t stops) {
+    first->setFocus();
+    std::vector<QWidget*> seen{first};
+    for (std::size_t i = 0; i < stops; ++i) {
+        QTest::keyClick(seen.back(), Qt::Key_Tab);
+        seen.push_back(first->window()->focusWidget());
+    }
+    return seen;
+}
+
+// Tab follows the template; with each page shown in turn, the page's
+// controls follow its tab control, and a disabled control is passed by.
 TEST(QtControls, TabOrderFollowsTheTemplates) {
     QtBackend backend{QString()};
     dlg::setBackend(&backend);
     boyeditor::CSaveEditorDlg boy;
     runModal(backend, boy, [&](QtWindow& main) {
-        std::vector<std::pair<QtWindow*, std::vector<int>>> windows{{&main, focusableIds(main.dialog().Template())}};
-        std::vector<int> expected{boyeditor::main_ids::IDC_TAB};
+        const std::vector<QWidget*> mainStops = tabStopsOf(main);
+        ASSERT_EQ(mainStops.front(), main.tabBar(boyeditor::main_ids::IDC_TAB));
+        EXPECT_FALSE(main.control(boyeditor::main_ids::IDC_SAVE)->isEnabled());
         const dlg::CDialog* pages[] = {&boy.AssetsPage(), &boy.ItemsPage(), &boy.RelationsPage(),
                                        &boy.InstructionsPage()};
-        for (const dlg::CDialog* page : pages) {
-            const std::vector<int> ids = focusableIds(page->Template());
-            windows.emplace_back(backend.windowOf(*page), ids);
-            expected.insert(expected.end(), ids.begin(), ids.end());
+        for (int index = 0; index < 4; ++index) {
+            SCOPED_TRACE("page " + std::to_string(index));
+            main.tabBar(boyeditor::main_ids::IDC_TAB)->setCurrentIndex(index);
+            std::vector<QWidget*> expected{mainStops.front()};
+            const std::vector<QWidget*> pageStops = tabStopsOf(*backend.windowOf(*pages[index]));
+            expected.insert(expected.end(), pageStops.begin(), pageStops.end());
+            expected.insert(expected.end(), mainStops.begin() + 1, mainStops.end());
+            expected.push_back(mainStops.front());
+            EXPECT_EQ(tabWalk(mainStops.front(), expected.size() - 1), expected);
         }
-        const std::vector<int> mainIds = focusableIds(boyeditor::kMainDialog);
-        expected.insert(expected.end(), mainIds.begin() + 1, mainIds.end());  // after the tab control, its first
-        // Ids repeat between windows, so compare along the chain, window by window.
-        EXPECT_EQ(tabOrder(windows, main.tabBar(boyeditor::main_ids::IDC_TAB)), expected);
         main.end(dlg::IDCANCEL);
     });
 
     girleditor::CGirlSaveEditorDlg girl;
     runModal(backend, girl, [&](QtWindow& window) {
-        const std::vector<int> ids = focusableIds(girleditor::kGirlEditorDialog);
-        EXPECT_EQ(tabOrder({{&window, ids}}, window.control(ids.front())), ids);
+        std::vector<QWidget*> expected = tabStopsOf(window);
+        expected.push_back(expected.front());
+        EXPECT_EQ(tabWalk(expected.front(), expected.size() - 1), expected);
         window.end(dlg::IDCANCEL);
     });
     dlg::setBackend(nullptr);
