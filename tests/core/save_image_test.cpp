@@ -147,7 +147,8 @@ TYPED_TEST(SaveImageTest, EveryShapeOfSaveOpensAndSavesWithItsPaddingAndFooterUn
     unsigned seed = 100;
     for (const SaveShape& shape : kSaveShapes) {
         SCOPED_TRACE(shape.name);
-        const Bytes original = inShape(randomSave<TypeParam>(++seed), shape, seed);
+        ++seed;
+        const Bytes original = inShape(randomSave<TypeParam>(seed), shape, seed);
         this->put(kPath, original);
         ASSERT_TRUE(this->image.Load(kPath).ok());
         this->image.Values().money ^= 0x01020304;

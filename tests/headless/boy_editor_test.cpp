@@ -538,7 +538,8 @@ TEST_F(BoyEditor, EveryShapeOfSaveOpensAndSavesWithItsPaddingAndFooterUntouched)
     unsigned seed = 20;
     for (const SaveShape& shape : kSaveShapes) {
         SCOPED_TRACE(shape.name);
-        const Bytes original = inShape(plainSave(++seed), shape, seed);
+        ++seed;
+        const Bytes original = inShape(plainSave(seed), shape, seed);
         open(kSave, original);
         page(kAssets).type(assets::IDC_MONEY, "31337");
         expectSaved();

@@ -233,7 +233,8 @@ TEST_F(GirlEditor, EveryShapeOfSaveOpensAndSavesWithItsPaddingAndFooterUntouched
     unsigned seed = 20;
     for (const SaveShape& shape : kSaveShapes) {
         SCOPED_TRACE(shape.name);
-        const Bytes original = inShape(plainSave(++seed), shape, seed);
+        ++seed;
+        const Bytes original = inShape(plainSave(seed), shape, seed);
         open(original);
         window->type(IDC_MONEY, "4000000000");
         expectOnly(write(), "存档修改成功!");

@@ -170,7 +170,8 @@ TYPED_TEST(EditionTest, SetKeepsThePaddingAndFooterOfEveryShapeOfSave) {
     for (const SaveShape& shape : kSaveShapes) {
         SCOPED_TRACE(shape.name);
         TempDir dir;
-        const Bytes before = inShape(randomSave(++seed), shape, seed);
+        ++seed;
+        const Bytes before = inShape(randomSave(seed), shape, seed);
         const std::string path = dir.write("farm.sav", before);
         const Outcome set = runTavo({"set", TypeParam::kEdition, path, "money=123456789"});
         ASSERT_EQ(set.status, tavo::kSuccess) << set.err;
