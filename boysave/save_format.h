@@ -17,6 +17,12 @@ namespace savefile {
 inline constexpr std::size_t kEntries = 150;
 using OffsetTable = std::array<std::uint32_t, kEntries>;
 
+// The longest file taken as a save. No battery save is longer than 128 KiB,
+// and the containers emulators and flash carts wrap one in (0xFF padding, a
+// clock footer) stay well under this; a longer file is a cartridge image or a
+// save state chosen by mistake, and writing the table into it would damage it.
+inline constexpr std::uint64_t kLargestSaveSize = 512 * 1024;
+
 // Table positions 0 to 2 hold the 24-bit checksum, low byte first; position 3
 // is never used.
 inline constexpr std::size_t kChecksumEntries = 3;

@@ -8,7 +8,8 @@
 // Two safeguards go beyond the bare mechanism:
 // - A load is all or nothing: it reads into scratch space and takes over the
 //   path, bytes, record and checksum only when the whole table was read from a
-//   file long enough to hold it.
+//   file long enough to hold it and no longer than any save (a cartridge
+//   image or a save state chosen by mistake is refused before it is read).
 // - A save goes through fileio::writeInPlace: the table's bytes must still
 //   hold what this program last read from or wrote into them (a save the
 //   emulator changed meanwhile is refused, as its checksum would no longer be
@@ -171,14 +172,22 @@ private:
     bool TableBuilt() const { return m_offsets == Format::kOffsets; }
 
     static constexpr std::uint64_t kMinimumSize = highestOffset(Format::kOffsets) + 1ull;
+    static_assert(kMinimumSize <= kLargestSaveSize, "the table must fit in the longest save taken");
 
+    // A load and a save alike refuse a file longer than any save before a
+    // byte of it is read or written.
     bool checkLength(OpenFile& file, fileio::FileError tooShort) {
         std::uint64_t size = 0;
         if (!file.check(file.handle->size(size))) return false;
-        if (size >= kMinimumSize) return true;
+        if (size > kLargestSaveSize) return refuseLength(file, fileio::FileError::TooLarge, size, kLargestSaveSize);
+        if (size < kMinimumSize) return refuseLength(file, tooShort, size, kMinimumSize);
+        return true;
+    }
+
+    static bool refuseLength(OpenFile& file, fileio::FileError error, std::uint64_t size, std::uint64_t bound) {
         file.problem.actualSize = size;
-        file.problem.requiredSize = kMinimumSize;
-        return file.fail(tooShort);
+        file.problem.requiredSize = bound;
+        return file.fail(error);
     }
 
     std::uint32_t unpackElement(const FieldSpec<Record>& field, std::size_t element) const {

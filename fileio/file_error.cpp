@@ -7,6 +7,9 @@ std::string describe(const FileProblem& problem) {
     if (problem.error == FileError::TooShort) {
         text += "，只有 " + std::to_string(problem.actualSize) + " 字节，至少应有 " +
                 std::to_string(problem.requiredSize) + " 字节";
+    } else if (problem.error == FileError::TooLarge) {
+        text += "，有 " + std::to_string(problem.actualSize) + " 字节，最多应有 " +
+                std::to_string(problem.requiredSize) + " 字节";
     }
     text += "。";
     if (const std::string_view state = textOf(problem.state); !state.empty()) text += std::string(state) + "。";

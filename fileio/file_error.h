@@ -26,6 +26,7 @@ enum class FileError {
     CloseFailed,
     SizeFailed,
     TooShort,
+    TooLarge,
     ChangedOnDisk,
     NotGbaImage,
     NothingLoaded,
@@ -61,6 +62,7 @@ inline constexpr std::array<FileErrorText, static_cast<std::size_t>(FileError::C
     {FileError::CloseFailed, "关闭文件失败"},
     {FileError::SizeFailed, "无法取得文件长度"},
     {FileError::TooShort, "文件太短"},
+    {FileError::TooLarge, "文件太大，不可能是存档（可能是游戏ROM或即时存档）"},
     {FileError::ChangedOnDisk,
      "文件在打开之后已被其他程序（例如模拟器）修改，为免损坏存档，本次没有写入任何数据。请重新打开该文件"},
     {FileError::NotGbaImage, "这不是一个GBA游戏ROM文件（卡带头校验不符），没有写入任何数据"},
@@ -125,20 +127,21 @@ static_assert(fileStateTableInOrder(), "kFileStateTexts must list every FileStat
 constexpr std::string_view textOf(FileState state) { return kFileStateTexts[static_cast<std::size_t>(state)].text; }
 
 // The outcome of one whole operation (a load, a save, a patch): the error,
-// the file it concerns, for a file that is too short both lengths, and what a
-// failed write left in the file.
+// the file it concerns, for a file that is too short or too large its length
+// and the least or most it may have, and what a failed write left in the file.
 struct FileProblem {
     FileError error = FileError::None;
     std::string path;
     std::uint64_t actualSize = 0;
-    std::uint64_t requiredSize = 0;
+    std::uint64_t requiredSize = 0;  // the least (TooShort) or the most (TooLarge)
     FileState state = FileState::NotBegun;
 
     bool ok() const { return error == FileError::None; }
 };
 
-// “文件“<path>”：<reason>。” with the lengths for FileError::TooShort, then
-// what the file holds now when anything but a refusal stopped a write.
+// “文件“<path>”：<reason>。” with the lengths for FileError::TooShort and
+// FileError::TooLarge, then what the file holds now when anything but a
+// refusal stopped a write.
 std::string describe(const FileProblem& problem);
 
 }  // namespace fileio

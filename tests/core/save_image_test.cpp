@@ -13,6 +13,7 @@
 #include "fileio/testing/test_file_systems.h"
 #include "girleditor/girl_save_values.h"
 #include "save_bytes.h"
+#include "save_shapes.h"
 
 namespace {
 
@@ -140,6 +141,52 @@ TYPED_TEST(SaveImageTest, ShortFileIsRefusedWithBothLengthsAndTheEarlierFileStay
     EXPECT_EQ(this->image.Path(), kPath);
     EXPECT_EQ(this->image.Values().money, before);
     EXPECT_EQ(this->file(kOtherPath), shorter);
+}
+
+TYPED_TEST(SaveImageTest, EveryShapeOfSaveOpensAndSavesWithItsPaddingAndFooterUntouched) {
+    unsigned seed = 100;
+    for (const SaveShape& shape : kSaveShapes) {
+        SCOPED_TRACE(shape.name);
+        ++seed;
+        const Bytes original = inShape(randomSave<TypeParam>(seed), shape, seed);
+        this->put(kPath, original);
+        ASSERT_TRUE(this->image.Load(kPath).ok());
+        this->image.Values().money ^= 0x01020304;
+        ASSERT_TRUE(this->image.Save().ok());
+        expectConsistentSave<TypeParam>(original, this->file(kPath));
+        EXPECT_EQ(peek<TypeParam>(this->file(kPath), "money"), peek<TypeParam>(original, "money") ^ 0x01020304);
+    }
+}
+
+TYPED_TEST(SaveImageTest, AFileLongerThanAnySaveIsRefusedUnreadAndUnwritten) {
+    const Bytes first = randomSave<TypeParam>(17);
+    this->put(kPath, first);
+    ASSERT_TRUE(this->image.Load(kPath).ok());
+    this->image.Values().money += 1;
+    const auto edited = this->image.Values();
+    for (const SaveShape& shape : kTooLargeShapes) {
+        SCOPED_TRACE(shape.name);
+        const Bytes wrong = inShape(randomSave<TypeParam>(18), shape, 19);
+        this->put(kOtherPath, wrong);
+        this->faulty.reset();
+        const fileio::FileProblem problem = this->image.Load(kOtherPath);
+        EXPECT_EQ(problem.error, FileError::TooLarge);
+        EXPECT_EQ(fileio::describe(problem), tooLargeMessage(kOtherPath, wrong.size()));
+        EXPECT_EQ(this->faulty.countOf(Op::Read), 0u);
+        EXPECT_EQ(this->image.Path(), kPath);
+        EXPECT_EQ(this->image.Values(), edited);
+        EXPECT_EQ(this->file(kOtherPath), wrong);
+    }
+
+    // The loaded save made longer meanwhile (another file put at its path) is
+    // not written either.
+    Bytes grown = first;
+    grown.resize(kTooLargeShapes[0].fileSize(), 0xFF);
+    this->put(kPath, grown);
+    this->faulty.reset();
+    EXPECT_EQ(this->image.Save().error, FileError::TooLarge);
+    EXPECT_EQ(this->faulty.countOf(Op::Write), 0u);
+    EXPECT_EQ(this->file(kPath), grown);
 }
 
 TYPED_TEST(SaveImageTest, FaultAtAnyStepOfALoadKeepsTheEarlierFileWhole) {

@@ -12,6 +12,7 @@
 #include "dialog/headless/headless_backend.h"
 #include "fileio/testing/test_file_systems.h"
 #include "save_bytes.h"
+#include "save_shapes.h"
 
 namespace {
 
@@ -531,6 +532,38 @@ TEST_F(BoyEditor, AFailedOpenKeepsTheEarlierFileShownAndTheTargetOfTheNextSave) 
     expectSaved();
     EXPECT_EQ(peek<F>(fs.file(kSave), "money"), 31337u);
     EXPECT_EQ(fs.file(kOther), shortSave);
+}
+
+TEST_F(BoyEditor, EveryShapeOfSaveOpensAndSavesWithItsPaddingAndFooterUntouched) {
+    unsigned seed = 20;
+    for (const SaveShape& shape : kSaveShapes) {
+        SCOPED_TRACE(shape.name);
+        ++seed;
+        const Bytes original = inShape(plainSave(seed), shape, seed);
+        open(kSave, original);
+        page(kAssets).type(assets::IDC_MONEY, "31337");
+        expectSaved();
+        expectConsistentSave<F>(original, fs.file(kSave));
+        EXPECT_EQ(peek<F>(fs.file(kSave), "money"), 31337u);
+    }
+}
+
+TEST_F(BoyEditor, AFileLongerThanAnySaveIsRefusedAndTheEarlierFileStays) {
+    open(kSave, plainSave());
+    page(kAssets).type(assets::IDC_MONEY, "31337");
+    for (const SaveShape& shape : kTooLargeShapes) {
+        SCOPED_TRACE(shape.name);
+        const Bytes wrong = inShape(plainSave(2), shape, 3);
+        open(kOther, wrong);
+        const auto shown = backend.takeMessages();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].icon, Icon::Stop);
+        EXPECT_EQ(shown[0].text, tooLargeMessage(kOther, wrong.size()));
+        EXPECT_EQ(fs.file(kOther), wrong);
+        EXPECT_EQ(pageWindow(kAssets).text(assets::IDC_MONEY), "31337");
+    }
+    expectSaved();
+    EXPECT_EQ(peek<F>(fs.file(kSave), "money"), 31337u);
 }
 
 TEST_F(BoyEditor, FileErrorsOnSaveAreShownAndARetryWrites) {

@@ -6,6 +6,7 @@
 #include "fileio/testing/test_file_systems.h"
 #include "girleditor/girl_editor_dlg.h"
 #include "save_bytes.h"
+#include "save_shapes.h"
 
 namespace {
 
@@ -226,6 +227,39 @@ TEST_F(GirlEditor, CancelKeepsTheFileAndAFailedOpenKeepsTheEarlierOne) {
     EXPECT_EQ(window->text(IDC_MONEY), "5000");
     EXPECT_EQ(dialog.Image().Path(), kSave);
     EXPECT_EQ(fs.file("/short.sav"), Bytes(13662, 0));
+}
+
+TEST_F(GirlEditor, EveryShapeOfSaveOpensAndSavesWithItsPaddingAndFooterUntouched) {
+    unsigned seed = 20;
+    for (const SaveShape& shape : kSaveShapes) {
+        SCOPED_TRACE(shape.name);
+        ++seed;
+        const Bytes original = inShape(plainSave(seed), shape, seed);
+        open(original);
+        window->type(IDC_MONEY, "4000000000");
+        expectOnly(write(), "存档修改成功!");
+        expectConsistentSave<F>(original, fs.file(kSave));
+        EXPECT_EQ(peek<F>(fs.file(kSave), "money"), 4000000000u);
+    }
+}
+
+TEST_F(GirlEditor, AFileLongerThanAnySaveIsRefusedAndTheEarlierFileStays) {
+    open(plainSave());
+    window->type(IDC_MONEY, "4000000000");
+    constexpr const char* kWrong = "/home/player/girl.gba";
+    for (const SaveShape& shape : kTooLargeShapes) {
+        SCOPED_TRACE(shape.name);
+        const Bytes wrong = inShape(plainSave(2), shape, 3);
+        fs.file(kWrong) = wrong;
+        backend.answerFileDialog(kWrong);
+        window->click(IDC_OPEN);
+        expectOnly(backend.takeMessages(), tooLargeMessage(kWrong, wrong.size()), Icon::Stop);
+        EXPECT_EQ(fs.file(kWrong), wrong);
+        EXPECT_EQ(window->text(IDC_MONEY), "4000000000");
+        EXPECT_EQ(dialog.Image().Path(), kSave);
+    }
+    expectOnly(write(), "存档修改成功!");
+    EXPECT_EQ(peek<F>(fs.file(kSave), "money"), 4000000000u);
 }
 
 TEST_F(GirlEditor, EscapeAndTheCloseBoxCloseEvenWithAnEmptyBox) {

@@ -337,6 +337,9 @@ TEST_F(WindowSnapshot, FileErrors) {
         if (problem.error == fileio::FileError::TooShort) {
             problem.actualSize = 100;
             problem.requiredSize = 13603;
+        } else if (problem.error == fileio::FileError::TooLarge) {
+            problem.actualSize = 653046;
+            problem.requiredSize = 524288;
         }
         out << i << ' ' << quoted(fileio::describe(problem)) << '\n';
     }

@@ -76,11 +76,14 @@ template <class Format>
 void expectConsistentSave(const Bytes& before, const Bytes& after) {
     ASSERT_EQ(before.size(), after.size());
     const auto& o = Format::kOffsets;
+    std::vector<bool> inTable(before.size());
+    for (std::uint32_t offset : o) {
+        if (offset != 0) inTable.at(offset) = true;
+    }
     std::int64_t sum = 0;
     for (std::size_t i = 0; i < before.size(); ++i) {
-        const bool inTable = std::find(o.begin(), o.end(), i) != o.end() && i != 0;
         const bool checksumByte = i == o[0] || i == o[1] || i == o[2];
-        if (!inTable) {
+        if (!inTable[i]) {
             EXPECT_EQ(before[i], after[i]) << "byte outside the table changed at " << i;
         } else if (!checksumByte) {
             sum += static_cast<std::int64_t>(after[i]) - before[i];

@@ -17,6 +17,7 @@
 #include "gba_fixture.h"
 #include "save_bytes.h"
 #include "save_fixture.h"
+#include "save_shapes.h"
 #include "tavo/tavo_cli.h"
 #include "temp_dir.h"
 
@@ -163,6 +164,23 @@ TYPED_TEST(EditionTest, SetWritesTheValuesAndMovesTheChecksumByTheDifferences) {
     }
 }
 
+TYPED_TEST(EditionTest, SetKeepsThePaddingAndFooterOfEveryShapeOfSave) {
+    using Format = typename TypeParam::Format;
+    unsigned seed = 100;
+    for (const SaveShape& shape : kSaveShapes) {
+        SCOPED_TRACE(shape.name);
+        TempDir dir;
+        ++seed;
+        const Bytes before = inShape(randomSave(seed), shape, seed);
+        const std::string path = dir.write("farm.sav", before);
+        const Outcome set = runTavo({"set", TypeParam::kEdition, path, "money=123456789"});
+        ASSERT_EQ(set.status, tavo::kSuccess) << set.err;
+        EXPECT_EQ(set.out + set.err, "");
+        expectConsistentSave<Format>(before, dir.read("farm.sav"));
+        EXPECT_EQ(loadRecord<Format>(path).money, 123456789u);
+    }
+}
+
 // A refused command: its status, a fragment of what it says on standard
 // error, and no change to any file. In `args`, $SAVE stands for a save that
 // either edition loads, $SHORT for one too short for both, $BADROM for a
@@ -267,6 +285,24 @@ TEST(TavoRefusals, EachRefusalExitsWithItsStatusSaysWhyAndWritesNothing) {
         }
         for (const auto& [placeholder, bytes] : files) EXPECT_EQ(dir.read(placeholder.substr(1)), bytes) << command;
         EXPECT_FALSE(std::filesystem::exists(dir.path("missing.sav"))) << command;
+    }
+}
+
+TEST(TavoRefusals, AFileLongerThanAnySaveIsRefusedByShowAndSetUnwritten) {
+    TempDir dir;
+    for (const SaveShape& shape : kTooLargeShapes) {
+        SCOPED_TRACE(shape.name);
+        const Bytes wrong = inShape(randomSave(43), shape, 44);
+        const std::string path = dir.write("farm.gba", wrong);
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"show", "boy", path},
+                                                     {"set", "girl", path, "money=1"},
+                                                     {"set", "--dry-run", "boy", path, "money=1"}}) {
+            const Outcome refused = runTavo(args);
+            EXPECT_EQ(refused.status, tavo::kFileRefused) << joined(args);
+            EXPECT_EQ(refused.err, tooLargeMessage(path, wrong.size()) + "\n") << joined(args);
+            EXPECT_EQ(refused.out, "") << joined(args);
+        }
+        EXPECT_EQ(dir.read("farm.gba"), wrong);
     }
 }
 

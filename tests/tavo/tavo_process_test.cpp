@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "save_fixture.h"
+#include "save_shapes.h"
 #include "temp_dir.h"
 
 extern char** environ;
@@ -86,6 +87,27 @@ TEST(TavoProgram, ExitStatusesAndStreamsAsAScriptSeesThem) {
     const Outcome shown = runProgram(dir, {"show", "girl", path});
     ASSERT_EQ(shown.status, 0) << shown.err;
     EXPECT_EQ(nlohmann::json::parse(shown.out).at("money"), 0x100);
+}
+
+// The longest file taken as a save is written; a longer one, up to a
+// cartridge image's length, is refused with its length and left as it was.
+TEST(TavoProgram, TheLongestSaveIsWrittenAndLongerFilesAreRefused) {
+    TempDir dir;
+    const SaveShape longest{"512 KiB", 0x8000, 0x80000, 0};
+    const std::string path = dir.write("farm.sav", inShape(randomSave(52), longest, 53));
+    const Outcome set = runProgram(dir, {"set", "boy", path, "money=7"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(set.err, "");
+
+    for (const SaveShape& shape : kTooLargeShapes) {
+        const std::vector<std::uint8_t> wrong = inShape(randomSave(54), shape, 55);
+        const std::string image = dir.write("farm.gba", wrong);
+        const Outcome refused = runProgram(dir, {"set", "girl", image, "money=7"});
+        EXPECT_EQ(refused.status, 1) << shape.name;
+        EXPECT_EQ(refused.err, tooLargeMessage(image, wrong.size()) + "\n") << shape.name;
+        EXPECT_EQ(refused.out, "") << shape.name;
+        EXPECT_EQ(dir.read("farm.gba"), wrong) << shape.name;
+    }
 }
 
 }  // namespace
