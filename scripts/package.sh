@@ -73,9 +73,12 @@ PYTHON
 }
 
 # 说明.txt as Notepad opens it on any Windows: UTF-8 with a byte-order mark,
-# and CR LF line ends.
+# and CR LF line ends; LICENSE in place of its line @LICENSE@.
 readme_for_windows() {  # destination
-    { printf '\xEF\xBB\xBF'; sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' "$root/packaging/windows/说明.txt"; } >"$1"
+    { printf '\xEF\xBB\xBF'
+      sed -e "s/@VERSION@/$version/g" -e "/^@LICENSE@\$/{r $root/LICENSE" -e 'd;}' "$root/packaging/windows/说明.txt" |
+          sed 's/$/\r/'
+    } >"$1"
 }
 
 for arch in win64 win32; do
