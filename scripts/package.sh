@@ -18,7 +18,10 @@
 # dpkg-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
 # python3
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# The physical path, symbolic links resolved: the compiler names the build
+# folder in the debug information by getcwd(), and the prefix maps below must
+# match that name to map it away.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 out=$(realpath -m "${1:-$root/build/release}")
 jobs=${JOBS:-2}
 work=$root/build/package
