@@ -8,9 +8,9 @@
 # made byte for byte: the Debian package above all, and the zips. When the
 # packages differ, it says which files inside them differ and, for programs,
 # their build ids. The two clones' release folders are kept in OUT_DIR
-# (default: build/reproducible/) as short/ and long/. It takes as long as two
-# releases, so the everyday test run leaves it out. JOBS is passed on to
-# package.sh.
+# (default: build/reproducible/) as short/ and long/. The two releases are
+# made side by side, so it takes as long as two releases on half the cores;
+# the everyday test run leaves it out. JOBS is passed on to package.sh.
 #
 # Debian packages: those of scripts/package.sh, and git, binutils
 set -euo pipefail
@@ -32,17 +32,26 @@ step() { printf '\n== %s\n' "$1"; }
 short=$work/s
 long=$work/a-folder-whose-name-is-much-longer-than-the-other-one/and/deeper/tavo-save-tools
 
+# One clone and its release, into $out/<name>/, the output in $out/<name>.log.
+release_from() {  # clone name
+    git clone --quiet --no-checkout "$root" "$1"
+    git -C "$1" checkout --quiet --detach "$commit"
+    "$1/scripts/package.sh" "$out/$2" >"$out/$2.log" 2>&1
+}
+
 rm -rf "$out"
 mkdir -p "$out"
-for clone in "$short" "$long"; do
-    name=short
-    [[ $clone == "$long" ]] && name=long
-    step "package.sh in $clone"
-    git clone --quiet --no-checkout "$root" "$clone"
-    git -C "$clone" checkout --quiet --detach "$commit"
-    "$clone/scripts/package.sh" "$out/$name" >"$out/$name.log" 2>&1 || { tail -n 30 "$out/$name.log" >&2; fail "package.sh failed in $clone"; }
-    # The build trees are large; the release folder is all that is compared.
-    rm -rf "$clone"
+step "package.sh in $short and in $long, side by side (logs in $out)"
+release_from "$short" short &
+short_pid=$!
+release_from "$long" long &
+long_pid=$!
+short_status=0 long_status=0
+wait "$short_pid" || short_status=$?
+wait "$long_pid" || long_status=$?
+for name in short long; do
+    status_var=${name}_status
+    [[ ${!status_var} -eq 0 ]] || { tail -n 30 "$out/$name.log" >&2; fail "package.sh failed in the $name clone"; }
 done
 
 step "comparison"
