@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws each program's icon (a rounded square in the program's colour with
 # its white initial) at 16, 32, 48, 64 and 256 pixels and writes the Windows
-# icon files icons/<program>.ico; the 256-pixel image is kept as PNG inside.
+# icon files icons/<program>.ico, which the Linux programs embed too; the
+# 256-pixel image is kept as PNG inside.
 # Each size is drawn afresh, not scaled from another, so that large screens
 # and Explorer's big views get sharp edges. The .ico files are checked in;
 # run this after changing a colour or letter.

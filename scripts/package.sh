@@ -20,7 +20,10 @@
 # dpkg-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
 # python3
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# The physical path, symbolic links resolved: the compiler names the build
+# folder in the debug information by getcwd(), and the prefix maps below must
+# match that name to map it away.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 out=$(realpath -m "${1:-$root/build/release}")
 jobs=${JOBS:-2}
 work=$root/build/package
@@ -81,9 +84,12 @@ PYTHON
 }
 
 # 说明.txt as Notepad opens it on any Windows: UTF-8 with a byte-order mark,
-# and CR LF line ends.
+# and CR LF line ends; LICENSE in place of its line @LICENSE@.
 readme_for_windows() {  # destination
-    { printf '\xEF\xBB\xBF'; sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' "$root/packaging/windows/说明.txt"; } >"$1"
+    { printf '\xEF\xBB\xBF'
+      sed -e "s/@VERSION@/$version/g" -e "/^@LICENSE@\$/{r $root/LICENSE" -e 'd;}' "$root/packaging/windows/说明.txt" |
+          sed 's/$/\r/'
+    } >"$1"
 }
 
 for arch in win64 win32; do

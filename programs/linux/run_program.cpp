@@ -20,7 +20,7 @@ int runProgram(int argc, char** argv, const char* name, const std::function<void
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&qtTexts);
     }
-    dlg::qt::QtBackend backend(QStringLiteral(":/icons/%1.png").arg(QString::fromUtf8(name)));
+    dlg::qt::QtBackend backend(QStringLiteral(":/icons/%1.ico").arg(QString::fromUtf8(name)));
     QApplication::setWindowIcon(backend.programIcon());
     dlg::setBackend(&backend);
     runWindow();

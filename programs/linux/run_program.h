@@ -8,7 +8,7 @@
 namespace programs {
 
 // `name` is the program's name, the name of its desktop entry and of its icon
-// embedded as ":/icons/<name>.png"; `runWindow` constructs the program's
+// embedded as ":/icons/<name>.ico"; `runWindow` constructs the program's
 // application object and calls its InitInstance.
 int runProgram(int argc, char** argv, const char* name, const std::function<void()>& runWindow);
 

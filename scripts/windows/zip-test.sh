@@ -6,12 +6,12 @@
 # Each TavoSaveTools-*-win64.zip / -win32.zip in ARTIFACT_DIR is unpacked into
 # a folder with a Chinese name; it must hold exactly the three programs,
 # tavo.exe and 说明.txt (UTF-8 with a byte-order mark and CR LF line ends, as
-# Notepad opens it), executables of its own kind that import only Windows' own
-# DLLs. Under Wine, on a private Xvfb server in a fresh prefix, each program's
-# window must appear with its caption and close on a click on its close box,
-# and tavo.exe, run on a save in a folder with a Chinese name, must print
-# what LINUX_TAVO prints and write the same bytes, and show Chinese right in a
-# console of any code page.
+# Notepad opens it, with LICENSE inside), executables of its own kind that
+# import only Windows' own DLLs. Under Wine, on a private Xvfb server in a
+# fresh prefix, each program's window must appear with its caption and close
+# on a click on its close box, and tavo.exe, run on a save in a folder with a
+# Chinese name, must print what LINUX_TAVO prints and write the same bytes,
+# and show Chinese right in a console of any code page.
 #
 # The 32-bit zip runs only where 32-bit Wine (wine32:i386) is installed and
 # the kernel runs 32-bit programs; elsewhere it is checked without running,
@@ -60,6 +60,7 @@ check_contents() {  # folder arch
     iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null || fail "$arch 说明.txt is not UTF-8"
     [[ $(grep -c $'\r$' "$readme") -eq $(wc -l <"$readme") ]] || fail "$arch 说明.txt has lines without CR LF"
     grep -q "$version" "$readme" || fail "$arch 说明.txt does not name version $version"
+    [[ $(tr -d '\r' <"$readme") == *"$(<"$here/../../LICENSE")"* ]] || fail "$arch 说明.txt does not carry LICENSE"
     case $arch in
         win64) format=pei-x86-64 objdump=x86_64-w64-mingw32-objdump ;;
         win32) format=pei-i386 objdump=i686-w64-mingw32-objdump ;;
@@ -71,7 +72,7 @@ check_contents() {  # folder arch
             [[ ${dll,,} =~ $system_dlls ]] || fail "$(basename "$exe") in the $arch zip needs $dll"
         done < <(sed -n 's/^\tDLL Name: //p' "$work/headers")
     done
-    echo "$arch: the five files, 说明.txt as Notepad reads it, $format executables needing only Windows' DLLs"
+    echo "$arch: the five files, 说明.txt as Notepad reads it with the licence, $format executables needing only Windows' DLLs"
 }
 
 start_display_and_prefix() {

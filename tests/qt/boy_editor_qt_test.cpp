@@ -86,7 +86,7 @@ protected:
         click(main, mainw::IDC_OPEN);
     }
 
-    QtBackend backend{QStringLiteral(":/icons/TavoSaveEditor.png")};
+    QtBackend backend{QStringLiteral(":/icons/TavoSaveEditor.ico")};
     boyeditor::CSaveEditorApp app;
     boyeditor::CSaveEditorDlg dialog;
     MessageBoxAnswerer messages;
@@ -283,7 +283,7 @@ TEST_F(BoyEditorQt, StartsAsAFixedWindowWithTheFirstPageBelowTheTabs) {
         auto* frame = qobject_cast<QDialog*>(main.widget());
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->windowTitle(), "TavoSaveEditor");
-        EXPECT_FALSE(frame->windowIcon().isNull());
+        expectProgramIconAtEverySize(*frame);
         EXPECT_EQ(frame->size(), QSize(594, 371));  // 396 × 247 units: 594 × 370.5 pixels
         EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
         EXPECT_FALSE(frame->windowFlags().testAnyFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));

@@ -42,7 +42,7 @@ protected:
         EXPECT_EQ(shown[0].title, "mmTavoSaveEditor");
     }
 
-    QtBackend backend{QStringLiteral(":/icons/mmTavoSaveEditor.png")};
+    QtBackend backend{QStringLiteral(":/icons/mmTavoSaveEditor.ico")};
     CGirlSaveEditorApp app;
     CGirlSaveEditorDlg dialog;
     MessageBoxAnswerer messages;
@@ -54,6 +54,7 @@ TEST_F(GirlEditorQt, OpensThroughTheRealFileDialogAndWritesWhatTheControlsSay) {
     const std::string path = dir.write("女孩 存档.sav", original);
 
     const int result = runModal(backend, dialog, [&](QtWindow& window) {
+        expectProgramIconAtEverySize(*window.widget());
         EXPECT_EQ(window.widget()->focusWidget(), window.control(dlg::IDOK));
 
         FileDialogSeen cancelled;

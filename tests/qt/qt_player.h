@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -145,6 +146,14 @@ inline void clickTab(const QtWindow& window, int id, int index) {
 inline QString accessibleName(QWidget* widget) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
+}
+
+// The window shows its program's icon at every size drawn for it (those of
+// the Windows icon and of the desktop's: 16 to 256 pixels), so that large
+// screens and window switchers get a sharp picture, not one scaled up.
+inline void expectProgramIconAtEverySize(const QWidget& window) {
+    const QList<QSize> shown = window.windowIcon().availableSizes();
+    for (const int side : {16, 32, 48, 64, 256}) EXPECT_TRUE(shown.contains(QSize(side, side))) << side << " pixels";
 }
 
 }  // namespace qtplayer

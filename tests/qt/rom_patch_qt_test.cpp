@@ -39,7 +39,7 @@ protected:
         return shown[0];
     }
 
-    QtBackend backend{QStringLiteral(":/icons/KCheatFile.png")};
+    QtBackend backend{QStringLiteral(":/icons/KCheatFile.ico")};
     CRomPatchApp app;
     CRomPatchDlg dialog;
     MessageBoxAnswerer messages;
@@ -51,6 +51,7 @@ TEST_F(RomPatchQt, WritesThePatchWithTheButtonAndWithEnterAndEscExits) {
     const std::string path = dir.write("女孩版.gba", image);
 
     const int result = runModal(backend, dialog, [&](QtWindow& window) {
+        expectProgramIconAtEverySize(*window.widget());
         auto* write = widget<QPushButton>(window, dlg::IDOK);
         EXPECT_TRUE(write->isDefault());
         EXPECT_FALSE(widget<QPushButton>(window, IDC_OPEN)->isDefault());
