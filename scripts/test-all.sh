@@ -2,12 +2,13 @@
 # Builds and runs every test of the project, from nothing:
 #  1. the Linux build: core, tavo, every window's logic headless, the Qt
 #     windows on real widgets (offscreen), the benchmarks compiled;
-#  2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
-#  3. the save fuzzer for a bounded time (FUZZ_SECONDS, default 60);
-#  4. each Linux program as a real X window under Xvfb, with screenshots;
-#  5. the Windows programs cross-built with mingw-w64, their tests under Wine,
+#  2. the browser suite in Chromium, Firefox and WebKitGTK, with screenshots;
+#  3. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#  4. the save fuzzer for a bounded time (FUZZ_SECONDS, default 60);
+#  5. each Linux program as a real X window under Xvfb, with screenshots;
+#  6. the Windows programs cross-built with mingw-w64, their tests under Wine,
 #     the dialog tests again at 144 and 192 DPI, with screenshots;
-#  6. the release artefacts (scripts/package.sh into build/release/): the
+#  7. the release artefacts (scripts/package.sh into build/release/): the
 #     Debian package checked by lintian and appstreamcli, installed, its
 #     programs started and removed again; the Windows zips unpacked and their
 #     programs started under Wine, tavo.exe compared with the Linux tavo.
@@ -27,6 +28,9 @@ step "Linux build and tests"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVO_BENCH=ON
 cmake --build build/test --parallel "$jobs"
 ctest --test-dir build/test --output-on-failure --parallel "$jobs"
+
+step "browser suite in Chromium, Firefox and WebKit"
+scripts/web/browser-tests.sh build/web/site "$artifacts/web"
 
 step "tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVO_SANITIZE=ON

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs the browser suite, tests/web/*.test.mjs under node's test runner, in
+# Debian's Chromium, Firefox ESR and WebKitGTK (MiniBrowser), on the built
+# site:
+#
+#   scripts/web/browser-tests.sh [SITE_DIR] [OUT_DIR]
+#                     (default: build/web/site, screenshots into build/artifacts/web)
+#
+# WebKit's MiniBrowser has no headless mode: it runs on a private Xvfb server.
+# Each browser downloads into a folder of its own under a temporary folder.
+# WEB_ENGINES=chromium,firefox narrows the engines; extra arguments after
+# "--" go to node (--test-name-pattern=..., say).
+#
+# Debian packages: chromium firefox-esr webkit2gtk-driver xvfb; npm packages
+# from tests/web/package-lock.json (scripts/install-deps.sh installs both).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+site=$(realpath -m "${1:-$root/build/web/site}")
+out=$(realpath -m "${2:-$root/build/artifacts/web}")
+shift $(($# < 2 ? $# : 2))
+[[ ${1:-} == -- ]] && shift
+
+[[ -d $root/tests/web/node_modules ]] ||
+    { echo "browser-tests.sh: the npm packages are missing: run scripts/install-deps.sh" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# -displayfd: the server picks a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || { cat "$work/xvfb.log" >&2; echo "browser-tests.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$work/downloads"
+
+export WEB_SITE=$site WEB_ARTIFACTS=$out WEB_DOWNLOADS=$work/downloads
+rm -rf "$out"
+mkdir -p "$out"
+cd "$root/tests/web"
+# One test file at a time: each starts browsers, and two cores are few.
+node --test --test-concurrency=1 "$@" ./*.test.mjs

@@ -1,0 +1,705 @@
+// One way for the browser tests to drive three engines, each Debian's own
+// browser: Chromium and Firefox through puppeteer-core (CDP and WebDriver
+// BiDi), WebKitGTK's MiniBrowser through selenium-webdriver and
+// WebKitWebDriver (classic WebDriver; MiniBrowser has no headless mode, so it
+// needs an X display: scripts/web/browser-tests.sh starts Xvfb).
+//
+//   const session = await launch('firefox');
+//   await session.open(url);
+//   await (await session.find({ role: 'button', name: 'Save' })).click();
+//
+// A target is a CSS selector or {role, name}: the engine's own accessibility
+// tree decides the role and the accessible name, compared exactly.
+import { spawn } from 'node:child_process';
+import { mkdir, mkdtemp, readdir, readFile, rm, stat, writeFile } from 'node:fs/promises';
+import { createServer } from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { By, Key, WebDriver } from 'selenium-webdriver';
+import { Executor, HttpClient } from 'selenium-webdriver/http/index.js';
+
+export { startServer } from '../../../scripts/web/serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../../..');
+
+// The engines the suite runs, in this order; WEB_ENGINES=chromium,webkit
+// narrows them.
+export const ENGINES = (process.env.WEB_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
+// The built site the tests open (scripts/web/browser-tests.sh sets it).
+export const siteDir = path.resolve(process.env.WEB_SITE ?? path.join(root, 'build/web/site'));
+// Screenshots go to <artifactsDir>/<engine>/<name>.png.
+export const artifactsDir = path.resolve(process.env.WEB_ARTIFACTS ?? path.join(root, 'build/artifacts/web'));
+const timeoutDefault = 10_000;
+
+const executables = {
+  chromium: '/usr/bin/chromium',
+  firefox: '/usr/bin/firefox-esr',
+  webkitDriver: '/usr/bin/WebKitWebDriver',
+  webkitBrowser: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
+};
+
+// A closed network refuses Chromium's calls home, many at a time and at
+// every start: these keep it from making them.
+const chromiumArgs = [
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+
+// Starts `engine` ('chromium', 'firefox' or 'webkit') with one page of the
+// given size, downloads going into a fresh folder of its own.
+export async function launch(engine, { width = 1024, height = 768 } = {}) {
+  const work = await mkdtemp(path.join(process.env.WEB_DOWNLOADS ?? os.tmpdir(), `${engine}-`));
+  const downloads = path.join(work, 'downloads');
+  await mkdir(downloads);
+  const starters = { chromium: launchPuppeteer, firefox: launchPuppeteer, webkit: launchWebKit };
+  if (!starters[engine]) throw new Error(`no such engine: ${engine} (chromium, firefox, webkit)`);
+  try {
+    return await starters[engine](engine, { work, downloads, width, height });
+  } catch (error) {
+    await rm(work, { recursive: true, force: true });
+    throw error;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// What every engine shares: waiting, downloads from the folder, blob downloads
+// and modal dialogs read in the page, screenshots.
+
+// Calls `check` every 50 ms until it returns something truthy, and returns
+// that; fails after `timeout` ms, naming `what` it waited for.
+export async function waitUntil(what, check, timeout = timeoutDefault) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const result = await check();
+    if (result) return result;
+    if (Date.now() > end) throw new Error(`timed out after ${timeout} ms waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+const describeTarget = (target) =>
+  typeof target === 'string' ? `"${target}"` : `role ${target.role} named "${target.name}"`;
+
+// Files that a browser is still writing: Chromium's, Firefox's, WebKit's.
+const partial = /\.(crdownload|part|wkdownload|download)$/;
+
+// The one file that appeared in `folder`, once no browser writes to it any
+// more and its size held still between two looks.
+async function waitForDownloadedFile(folder, timeout) {
+  let last = '';
+  return waitUntil('a download to finish', async () => {
+    const names = await readdir(folder);
+    if (names.length === 0 || names.some((n) => partial.test(n))) return (last = '', null);
+    if (names.length > 1) throw new Error(`more than one download: ${names.join(', ')}`);
+    const size = (await stat(path.join(folder, names[0]))).size;
+    const seen = `${names[0]}:${size}`;
+    if (seen !== last) return (last = seen, null);
+    return names[0];
+  }, timeout);
+}
+
+// Installed in the page before a blob download: keeps each Blob given to
+// URL.createObjectURL, and turns a click on <a download href=blob:…> into a
+// record instead of a download: a link in the document clicked, or one
+// outside it whose click() is called (its event reaches no listener).
+function installBlobCatcher() {
+  if (window.__blobDownloads) return;
+  const blobs = new Map();
+  const createObjectURL = URL.createObjectURL;
+  URL.createObjectURL = function (object) {
+    const url = createObjectURL.call(URL, object);
+    blobs.set(url, object);
+    return url;
+  };
+  window.__blobDownloads = [];
+  const caught = (link) => {
+    if (!link?.hasAttribute('download') || !blobs.has(link.href)) return false;
+    window.__blobDownloads.push({ name: link.download, blob: blobs.get(link.href) });
+    return true;
+  };
+  const click = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function () {
+    if (!caught(this)) click.call(this);
+  };
+  document.addEventListener('click', (event) => {
+    if (caught(event.target.closest?.('a'))) event.preventDefault();
+  }, true);
+}
+
+// The first caught blob download as {name, base64}, or null while none.
+function takeBlobDownload() {
+  const caught = window.__blobDownloads.shift();
+  if (!caught) return null;
+  return new Promise((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve({ name: caught.name, base64: reader.result.split(',')[1] ?? '' });
+    reader.onerror = () => reject(reader.error);
+    reader.readAsDataURL(caught.blob);
+  });
+}
+
+// Resolves after two frames, when an engine has painted what changed.
+function afterTwoFrames() {
+  return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve(true))));
+}
+
+// Records uncaught errors and rejections in the page, for engines whose
+// driver reports none.
+function installErrorCatcher() {
+  if (window.__pageErrors) return;
+  window.__pageErrors = [];
+  window.addEventListener('error', (event) => window.__pageErrors.push(String(event.error ?? event.message)));
+  window.addEventListener('unhandledrejection', (event) => window.__pageErrors.push(String(event.reason)));
+}
+
+// The methods written once over each engine's few primitives. An engine
+// class provides: _findAll(target), _element(handle), evaluate(fn, ...args),
+// press(keys), type(text), upload(trigger, file, options), screenshot(name),
+// open(url), reload(), and the engine-specific rest.
+class Session {
+  constructor(engine, work, downloads) {
+    this.engine = engine;
+    this.downloads = downloads;
+    this._work = work;
+  }
+
+  // Every element matching `target`, in document order where the engine says.
+  async findAll(target) {
+    return this._findAll(target);
+  }
+
+  // The one element matching `target` now, or null. More than one is an error.
+  async query(target) {
+    const found = await this._findAll(target);
+    if (found.length > 1) throw new Error(`${found.length} elements match ${describeTarget(target)}`);
+    return found[0] ?? null;
+  }
+
+  // The one element matching `target`, waited for.
+  async find(target, { timeout = timeoutDefault } = {}) {
+    return waitUntil(`${describeTarget(target)} in ${this.engine}`, () => this.query(target), timeout);
+  }
+
+  // The element that has the keyboard focus, or null.
+  async focused() {
+    const handle = await this._evaluateHandle(() =>
+      document.activeElement && document.activeElement !== document.body ? document.activeElement : null);
+    return handle ? this._element(handle) : null;
+  }
+
+  // Clicks `trigger` and gives the file the page then offers as a download,
+  // as {name, bytes}. via 'file' (default): a real download into the
+  // session's folder; via 'blob': the Blob handed to URL.createObjectURL,
+  // the download itself suppressed (for a page that only downloads blobs).
+  async download(trigger, { via = 'file', timeout = timeoutDefault } = {}) {
+    if (via === 'blob') {
+      await this.evaluate(installBlobCatcher);
+      await trigger.click();
+      const caught = await waitUntil('a blob download', () => this.evaluate(takeBlobDownload), timeout);
+      return { name: caught.name, bytes: Buffer.from(caught.base64, 'base64') };
+    }
+    if (via !== 'file') throw new Error(`download via "${via}": file or blob`);
+    for (const name of await readdir(this.downloads)) await rm(path.join(this.downloads, name), { force: true });
+    await trigger.click();
+    const name = await waitForDownloadedFile(this.downloads, timeout);
+    return { name, bytes: await readFile(path.join(this.downloads, name)) };
+  }
+
+  // The open modal <dialog>, waited for until it shows (painted).
+  async waitForDialog({ timeout = timeoutDefault } = {}) {
+    const dialog = await this.find('dialog[open]', { timeout });
+    await this.evaluate(afterTwoFrames);
+    return dialog;
+  }
+
+  // Waits until no <dialog> is open.
+  async waitForNoDialog({ timeout = timeoutDefault } = {}) {
+    await waitUntil('the dialog to close', async () => (await this._findAll('dialog[open]')).length === 0, timeout);
+  }
+
+  // The uncaught errors and unhandled rejections the page has had (since
+  // open() for engines whose driver tells of none: see `supports`).
+  async errors() {
+    return [...this._driverErrors, ...((await this.evaluate(() => window.__pageErrors ?? [])) ?? [])];
+  }
+
+  _screenshotPath(name) {
+    return path.join(artifactsDir, this.engine, `${name}.png`);
+  }
+
+  async close() {
+    try {
+      await this._close();
+    } finally {
+      await rm(this._work, { recursive: true, force: true });
+    }
+  }
+}
+
+// Common to the element wrappers: what a script in the page can tell.
+class Element {
+  constructor(session, handle) {
+    this.session = session;
+    this.handle = handle;
+  }
+
+  async text() {
+    return this.session.evaluate((e) => e.innerText, this);
+  }
+
+  async value() {
+    return this.session.evaluate((e) => e.value, this);
+  }
+
+  async property(name) {
+    return this.session.evaluate((e, n) => e[n], this, name);
+  }
+
+  async attribute(name) {
+    return this.session.evaluate((e, n) => e.getAttribute(n), this, name);
+  }
+
+  // {x, y, width, height} in CSS pixels of the page.
+  async box() {
+    return this.session.evaluate((e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.x + scrollX, y: r.y + scrollY, width: r.width, height: r.height };
+    }, this);
+  }
+
+  async focus() {
+    await this.session.evaluate((e) => e.focus(), this);
+  }
+
+  async sameAs(other) {
+    return other !== null && this.session.evaluate((a, b) => a === b, this, other);
+  }
+
+  // Empties an edit box, with the input event a person's deleting fires.
+  async clear() {
+    await this.session.evaluate((e) => {
+      e.value = '';
+      e.dispatchEvent(new Event('input', { bubbles: true }));
+    }, this);
+  }
+
+  // Chooses the row of a <select> whose text is `label`.
+  async select(label) {
+    const rows = await this.session.evaluate((e) => [...e.options].map((o) => o.text), this);
+    const index = rows.indexOf(label);
+    if (index < 0) throw new Error(`no row "${label}" in the list: ${rows.map((r) => `"${r}"`).join(', ')}`);
+    await this._selectIndex(index);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Chromium and Firefox: puppeteer-core.
+
+const puppeteerKeys = { Space: ' ' };
+
+// Puppeteer's query of the accessibility tree; its quoted values cannot hold
+// their own quote mark.
+function ariaSelector({ role, name }) {
+  const quote = name.includes('"') ? "'" : '"';
+  if (name.includes(quote) || /["']/.test(role)) throw new Error(`no quoting for role ${role} named ${name}`);
+  return `::-p-aria([name=${quote}${name}${quote}][role="${role}"])`;
+}
+
+class PuppeteerElement extends Element {
+  async click() {
+    await this.handle.click();
+  }
+
+  async tap() {
+    await this.handle.tap();
+  }
+
+  async type(text) {
+    await this.handle.type(text);
+  }
+
+  async _selectIndex(index) {
+    const value = await this.session.evaluate((e, i) => e.options[i].value, this, index);
+    await this.handle.select(value);
+  }
+
+  async screenshot(name) {
+    const file = this.session._screenshotPath(name);
+    await mkdir(path.dirname(file), { recursive: true });
+    await this.handle.screenshot({ path: file });
+    return file;
+  }
+}
+
+class PuppeteerSession extends Session {
+  constructor(engine, work, downloads, browser, page) {
+    super(engine, work, downloads);
+    this.browser = browser;
+    this.page = page;
+    this._driverErrors = [];
+    this._requests = null;
+    page.on('pageerror', (error) => this._driverErrors.push(String(error?.message ?? error)));
+    page.on('request', (request) => this._requests?.push(request.url()));
+  }
+
+  // What this engine's driver can do beyond the common ground.
+  get supports() {
+    return {
+      requests: 'driver',
+      offline: true,
+      phone: this.engine === 'chromium',
+      pageErrorsDuringLoad: true,
+    };
+  }
+
+  async open(url) {
+    await this.page.goto(url, { waitUntil: 'load' });
+  }
+
+  async reload() {
+    await this.page.reload({ waitUntil: 'load' });
+  }
+
+  _element(handle) {
+    return new PuppeteerElement(this, handle);
+  }
+
+  async _findAll(target) {
+    return (await this.page.$$(typeof target === 'string' ? target : ariaSelector(target))).map((h) => this._element(h));
+  }
+
+  async _evaluateHandle(fn) {
+    const handle = await this.page.evaluateHandle(fn);
+    const element = handle.asElement();
+    if (!element) await handle.dispose();
+    return element;
+  }
+
+  async evaluate(fn, ...args) {
+    return this.page.evaluate(fn, ...args.map((a) => (a instanceof Element ? a.handle : a)));
+  }
+
+  // 'Tab', 'Shift+Tab', 'Enter', 'Escape', 'ArrowDown', 'Control+a', …
+  async press(keys) {
+    const parts = keys.split('+');
+    const key = parts.pop();
+    for (const modifier of parts) await this.page.keyboard.down(modifier);
+    await this.page.keyboard.press(puppeteerKeys[key] ?? key);
+    for (const modifier of parts.reverse()) await this.page.keyboard.up(modifier);
+  }
+
+  // Types into the element that has the focus.
+  async type(text) {
+    await this.page.keyboard.type(text);
+  }
+
+  // Clicks `trigger`, whose handler opens the file input's picker, and
+  // picks `file` in it.
+  async upload(trigger, file, { timeout = timeoutDefault } = {}) {
+    const [chooser] = await Promise.all([this.page.waitForFileChooser({ timeout }), trigger.click()]);
+    await chooser.accept([path.resolve(file)]);
+  }
+
+  async screenshot(name) {
+    const file = this._screenshotPath(name);
+    await mkdir(path.dirname(file), { recursive: true });
+    await this.page.screenshot({ path: file });
+    return file;
+  }
+
+  // From now on, records the address of every request the page makes.
+  async startRecordingRequests() {
+    this._requests = [];
+  }
+
+  async recordedRequests() {
+    return [...(this._requests ?? [])];
+  }
+
+  async setOffline(offline) {
+    await this.page.setOfflineMode(offline);
+  }
+
+  // A phone's screen: 390×844 CSS px at device scale 3, touch, mobile
+  // viewport rules (Chromium only).
+  async emulatePhone({ width = 390, height = 844, deviceScaleFactor = 3 } = {}) {
+    if (!this.supports.phone) throw new Error(`phone emulation: not in ${this.engine}`);
+    await this.page.setViewport({ width, height, deviceScaleFactor, isMobile: true, hasTouch: true });
+  }
+
+  async _close() {
+    await this.browser.close();
+  }
+}
+
+async function launchPuppeteer(engine, { work, downloads, width, height }) {
+  const browser = await puppeteer.launch({
+    browser: engine === 'firefox' ? 'firefox' : 'chrome',
+    executablePath: executables[engine],
+    headless: true,
+    args: engine === 'chromium' ? chromiumArgs : [],
+    defaultViewport: { width, height },
+    userDataDir: path.join(work, 'profile'),
+  });
+  try {
+    const context = await browser.createBrowserContext({
+      downloadBehavior: { policy: 'allow', downloadPath: downloads },
+    });
+    const page = await context.newPage();
+    await page.setViewport({ width, height });
+    return new PuppeteerSession(engine, work, downloads, browser, page);
+  } catch (error) {
+    await browser.close();
+    throw error;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// WebKit: WebKitWebDriver starting MiniBrowser.
+
+const seleniumKeys = {
+  Tab: Key.TAB, Enter: Key.ENTER, Escape: Key.ESCAPE, Space: Key.SPACE, Backspace: Key.BACK_SPACE,
+  Delete: Key.DELETE, Home: Key.HOME, End: Key.END, PageUp: Key.PAGE_UP, PageDown: Key.PAGE_DOWN,
+  ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN, ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT,
+  Shift: Key.SHIFT, Control: Key.CONTROL, Alt: Key.ALT, Meta: Key.META,
+};
+
+const seleniumKey = (name) => seleniumKeys[name] ?? (name.length === 1 ? name : null) ??
+  (() => { throw new Error(`no such key: ${name}`); })();
+
+// The elements that can have `role` without an explicit role attribute; the
+// engine's own computed role and name then decide. A role not listed here
+// makes every element a candidate (slow, but still right).
+const implicitRoles = {
+  button: 'button, input[type=button], input[type=submit], input[type=reset], input[type=image], summary',
+  checkbox: 'input[type=checkbox]',
+  radio: 'input[type=radio]',
+  textbox: 'input:not([type]), input[type=text], input[type=email], input[type=tel], input[type=url], textarea',
+  spinbutton: 'input[type=number]',
+  combobox: 'select, input[list]',
+  listbox: 'select, datalist',
+  option: 'option',
+  link: 'a[href], area[href]',
+  heading: 'h1, h2, h3, h4, h5, h6',
+  img: 'img',
+  dialog: 'dialog',
+  group: 'fieldset, details, optgroup',
+  separator: 'hr',
+  status: 'output',
+};
+
+function candidateSelector(role) {
+  const implicit = implicitRoles[role];
+  return implicit === undefined ? '*' : `${implicit}, [role]`;
+}
+
+// WebDriver's computed label, spaces collapsed as an accessible name's are.
+const collapse = (text) => text.replace(/\s+/g, ' ').trim();
+
+class WebKitElement extends Element {
+  async click() {
+    await this.handle.click();
+  }
+
+  async tap() {
+    throw new Error('tap: not in webkit (no touch emulation)');
+  }
+
+  async type(text) {
+    await this.handle.sendKeys(text);
+  }
+
+  async _selectIndex(index) {
+    const [row] = await this.session.driver.executeScript('return [arguments[0].options[arguments[1]]]',
+      this.handle, index);
+    await row.click();
+  }
+
+  async screenshot(name) {
+    const file = this.session._screenshotPath(name);
+    await mkdir(path.dirname(file), { recursive: true });
+    await writeFile(file, Buffer.from(await this.handle.takeScreenshot(), 'base64'));
+    return file;
+  }
+}
+
+class WebKitSession extends Session {
+  constructor(work, downloads, driver, service) {
+    super('webkit', work, downloads);
+    this.driver = driver;
+    this._service = service;
+    this._driverErrors = [];
+  }
+
+  get supports() {
+    return {
+      requests: 'resource-timing',
+      offline: false,
+      phone: false,
+      pageErrorsDuringLoad: false,
+    };
+  }
+
+  async open(url) {
+    await this.driver.get(url);
+    await this.evaluate(installErrorCatcher);
+  }
+
+  async reload() {
+    await this.driver.navigate().refresh();
+    await this.evaluate(installErrorCatcher);
+  }
+
+  _element(handle) {
+    return new WebKitElement(this, handle);
+  }
+
+  async _findAll(target) {
+    if (typeof target === 'string') return (await this.driver.findElements(By.css(target))).map((h) => this._element(h));
+    const candidates = await this.driver.findElements(By.css(candidateSelector(target.role)));
+    const found = [];
+    for (const handle of candidates) if (await this._matches(handle, target)) found.push(this._element(handle));
+    return found;
+  }
+
+  async _matches(handle, { role, name }) {
+    let computed;
+    try {
+      computed = await handle.getAriaRole();
+    } catch {
+      return false;  // not in the accessibility tree (hidden, not rendered)
+    }
+    if (computed === 'button' && role === 'combobox') {
+      // WebKitGTK calls a drop-down <select> a button and names it with its
+      // label and then its chosen row; the other engines call it a combobox
+      // named by its label alone.
+      const row = await this.driver.executeScript(
+        'const e = arguments[0];' +
+        'return e.localName === "select" && !e.multiple && e.size <= 1 ? (e.selectedOptions[0]?.text ?? "") : null',
+        handle);
+      if (row === null) return false;
+      const label = collapse(await handle.getAccessibleName());
+      return label === name || label === collapse(`${name} ${row}`);
+    }
+    return computed === role && collapse(await handle.getAccessibleName()) === name;
+  }
+
+  async _evaluateHandle(fn) {
+    const handle = await this.driver.executeScript(`return (${fn})()`);
+    return handle ?? null;
+  }
+
+  async evaluate(fn, ...args) {
+    const unwrapped = args.map((a) => (a instanceof Element ? a.handle : a));
+    // A returned promise is waited for (WebDriver's execute script does).
+    return this.driver.executeScript(`return (${fn}).apply(null, arguments)`, ...unwrapped);
+  }
+
+  async press(keys) {
+    const parts = keys.split('+').map(seleniumKey);
+    const key = parts.pop();
+    let actions = this.driver.actions();
+    for (const modifier of parts) actions = actions.keyDown(modifier);
+    actions = actions.sendKeys(key);
+    for (const modifier of parts.reverse()) actions = actions.keyUp(modifier);
+    await actions.perform();
+  }
+
+  async type(text) {
+    await this.driver.actions().sendKeys(text).perform();
+  }
+
+  // Clicks `trigger` (MiniBrowser under automation answers the picker its
+  // handler opens with "cancel") and then hands `file` to the page's file
+  // input, found by `input`, which fires its change event as a pick does.
+  async upload(trigger, file, { input = 'input[type=file]' } = {}) {
+    await trigger.click();
+    const [field] = await this.driver.findElements(By.css(input));
+    if (!field) throw new Error(`upload: no file input "${input}" in the page`);
+    await field.sendKeys(path.resolve(file));
+  }
+
+  async screenshot(name) {
+    const file = this._screenshotPath(name);
+    await mkdir(path.dirname(file), { recursive: true });
+    await writeFile(file, Buffer.from(await this.driver.takeScreenshot(), 'base64'));
+    return file;
+  }
+
+  // WebKitWebDriver reports no network events: what the page loaded is read
+  // from its resource timing entries (a request that never got an answer
+  // may be missing there; the server's own log sees every one that reached it).
+  async startRecordingRequests() {
+    await this.evaluate(() => performance.clearResourceTimings());
+  }
+
+  async recordedRequests() {
+    return this.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+  }
+
+  async setOffline() {
+    throw new Error('offline emulation: not in webkit (its driver has none); take the server offline instead');
+  }
+
+  async emulatePhone() {
+    throw new Error('phone emulation: not in webkit');
+  }
+
+  async _close() {
+    try {
+      await this.driver.quit();
+    } finally {
+      this._service.kill();
+    }
+  }
+}
+
+async function freePort() {
+  const server = createServer();
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  await new Promise((resolve) => server.close(resolve));
+  return port;
+}
+
+async function launchWebKit(engine, { work, downloads, width, height }) {
+  if (!process.env.DISPLAY) {
+    throw new Error('webkit: MiniBrowser needs an X display; run the tests through scripts/web/browser-tests.sh');
+  }
+  // WebKitGTK saves downloads into the XDG download folder, read from
+  // $XDG_CONFIG_HOME/user-dirs.dirs.
+  const config = path.join(work, 'config');
+  await mkdir(config);
+  await writeFile(path.join(config, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
+  const port = await freePort();
+  const service = spawn(executables.webkitDriver, [`--port=${port}`, '--host=127.0.0.1'], {
+    env: { ...process.env, XDG_CONFIG_HOME: config, HOME: work },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  let log = '';
+  service.stderr.on('data', (chunk) => { log += chunk; });
+  try {
+    const url = `http://127.0.0.1:${port}`;
+    await waitUntil('WebKitWebDriver to listen', async () => {
+      if (service.exitCode !== null) throw new Error(`WebKitWebDriver ended: ${log}`);
+      return fetch(`${url}/status`).then((r) => r.ok, () => false);
+    });
+    const driver = await WebDriver.createSession(new Executor(new HttpClient(url)), {
+      browserName: 'MiniBrowser',
+      'webkitgtk:browserOptions': { binary: executables.webkitBrowser, args: ['--automation'] },
+    });
+    await driver.manage().window().setRect({ width, height });
+    return new WebKitSession(work, downloads, driver, service);
+  } catch (error) {
+    service.kill();
+    throw error;
+  }
+}
