@@ -226,7 +226,7 @@ function createUi(root, home) {
     const caption = element('div', 'caption', box.caption);
     caption.id = 'messagebox-caption';
     const body = element('div', 'body');
-    const icon = element('span', ['', 'icon warning', 'icon stop'][box.icon] || '');
+    const icon = element('span', ['icon', 'icon warning', 'icon stop'][box.icon] || 'icon');
     if (box.icon) icon.setAttribute('aria-hidden', 'true');
     const text = element('p', 'text', box.text);
     text.id = 'messagebox-text';

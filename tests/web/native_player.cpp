@@ -9,7 +9,9 @@
 // boy editor's pages in tab order); ACTION is click, type:TEXT, paste:TEXT,
 // pick:ROW or tab:INDEX (a mouse press on that tab). The first click on the
 // program's open button answers the file dialog with FILE. Every message box
-// shown is printed as one line: icon, tab, text (line breaks as \n).
+// shown is printed as one line: icon, tab, text (line breaks as \n). The step
+// "dump" prints every edit, list and check box of every window as a line:
+// "=", tab, the name a screen reader announces, tab, what the control shows.
 
 #include <cstdio>
 #include <fstream>
@@ -78,6 +80,20 @@ void printMessages(HeadlessBackend& backend) {
     }
 }
 
+void dump(const HeadlessWindow& window) {
+    for (const dlg::ControlTemplate& c : window.dialog().Template().controls) {
+        if (c.id == dlg::IDC_STATIC) continue;
+        const dlg::headless::ControlState& state = window.control(c.id);
+        if (c.kind == dlg::ControlKind::Edit) {
+            std::cout << "=\t" << c.accessibleName << '\t' << state.text << '\n';
+        } else if (c.kind == dlg::ControlKind::DropDownList) {
+            std::cout << "=\t" << c.accessibleName << '\t' << window.selectedText(c.id) << '\n';
+        } else if (c.kind == dlg::ControlKind::CheckBox) {
+            std::cout << "=\t" << c.text << '\t' << (state.checked ? "checked" : "unchecked") << '\n';
+        }
+    }
+}
+
 template <class Dialog>
 int playProgram(Dialog& dialog, std::vector<dlg::CDialog*> pages, const std::string& file, char** steps, int count) {
     HeadlessBackend backend;
@@ -86,6 +102,11 @@ int playProgram(Dialog& dialog, std::vector<dlg::CDialog*> pages, const std::str
     backend.onModal = [&](HeadlessWindow& main) {
         for (int i = 0; i < count; ++i) {
             const std::string step = steps[i];
+            if (step == "dump") {
+                dump(main);
+                for (dlg::CDialog* page : pages) dump(backend.windowOf(*page));
+                continue;
+            }
             const auto slash = step.find('/');
             const auto equals = step.find('=');
             if (slash == std::string::npos || equals == std::string::npos) throw std::invalid_argument(step);

@@ -1,0 +1,167 @@
+// The three programs in each engine, against the same programs played
+// natively through the headless backend (web_native_player): the values a
+// loaded file shows, the bytes a save writes, every refusal's message.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { copyFile, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { ENGINES, launch, siteDir, startServer, waitUntil } from './lib/browsers.js';
+import { player, programs } from './lib/programs.js';
+
+// Plays `steps` natively on a copy of `fixture` named `name`: the messages
+// shown, the values shown after "dump", and the file's bytes afterwards.
+// The file is named as in the page, so that messages name it alike.
+async function playNatively(program, fixture, steps, scratch) {
+  const work = await mkdtemp(path.join(scratch, 'native-'));
+  const file = path.join(work, program.fileName);
+  await copyFile(fixture, file);
+  const out = execFileSync(player, ['play', program.key, program.fileName, ...steps], { encoding: 'utf8', cwd: work });
+  const lines = out.split('\n').filter(Boolean).map((l) => l.split('\t'));
+  return {
+    messages: lines.filter((l) => l[0] !== '=').map(([icon, text]) => ({ icon: Number(icon), text: text.replaceAll('\\n', '\n') })),
+    shown: lines.filter((l) => l[0] === '=').map(([, n, v]) => `${n}=${v}`).sort(),
+    bytes: await readFile(file),
+  };
+}
+
+// What every named edit, list and check box of the page shows.
+function shownInPage() {
+  return [...document.querySelectorAll('#program [aria-label]')]
+    .filter((e) => ['INPUT', 'SELECT'].includes(e.tagName))
+    .map((e) => {
+      const name = e.getAttribute('aria-label');
+      if (e.type === 'checkbox') return `${name}=${e.checked ? 'checked' : 'unchecked'}`;
+      if (e.tagName === 'SELECT') return `${name}=${e.selectedIndex < 0 ? '' : e.options[e.selectedIndex].text}`;
+      return `${name}=${e.value}`;
+    })
+    .sort();
+}
+
+for (const engine of ENGINES) {
+  describe(`the programs in ${engine}`, { timeout: 600_000 }, () => {
+    let server, session, scratch;
+    const fixtures = {};
+
+    before(async () => {
+      scratch = await mkdtemp(path.join(os.tmpdir(), 'programs-test-'));
+      for (const program of programs) {
+        fixtures[program.key] = path.join(scratch, `fixture-${program.key}`);
+        execFileSync(player, ['fixture', program.key, fixtures[program.key]]);
+      }
+      server = await startServer({ root: siteDir });
+      session = await launch(engine);
+      // The download path: a Chromium without the File System Access API, as
+      // every browser but Chromium's is.
+      if (engine === 'chromium') await session.page.evaluateOnNewDocument(() => { delete window.showOpenFilePicker; });
+    });
+
+    after(async () => {
+      await session?.close();
+      await server?.stop();
+      await rm(scratch, { recursive: true, force: true });
+    });
+
+    const button = (name) => session.find({ role: 'button', name });
+    // An accessible name's runs of blanks count as one.
+  const control = (edit) => session.find({ role: edit.role, name: edit.name.replace(/\s+/g, ' ') });
+
+    async function play(edit) {
+      const c = await control(edit);
+      if (edit.type !== undefined) {
+        await c.clear();
+        await c.type(edit.type);
+      } else if (edit.pick !== undefined) {
+        await c.select(await session.evaluate((e, row) => e.options[row].text, c, edit.pick));
+      } else {
+        await c.click();
+      }
+    }
+
+    async function openFile(program, file) {
+      await session.open(`${server.url}${program.page}.html`);
+      await waitUntil('the program', () => session.evaluate(() => document.documentElement.dataset.ready === 'true'));
+      await session.upload(await button(program.open), file);
+    }
+
+    // The one message box now open: its caption, icon and text; then closed with its button.
+    async function messageBox() {
+      await session.waitForDialog();
+      const shown = await session.evaluate(() => {
+        const d = document.querySelector('dialog[open]');
+        const icon = d.querySelector('.icon');
+        return {
+          caption: d.querySelector('.caption').textContent,
+          icon: icon.classList.contains('stop') ? 2 : icon.classList.contains('warning') ? 1 : 0,
+          text: d.querySelector('.text').textContent,
+          focused: document.activeElement.textContent,
+        };
+      });
+      assert.equal(shown.focused, '确定', 'the default button has the focus');
+      await (await button('确定')).click();
+      await session.waitForNoDialog();
+      return shown;
+    }
+
+    for (const program of programs) {
+      test(`${program.page}: opens through the picker, shows every value, saves the native bytes as a download`, async () => {
+        const file = path.join(scratch, program.fileName);
+        await copyFile(fixtures[program.key], file);
+        const loaded = await playNatively(program, fixtures[program.key], [`${program.opener}=click`, 'dump'], scratch);
+        await openFile(program, file);
+        if (loaded.shown.length > 0) {
+          await waitUntil('the loaded values', async () => JSON.stringify(await session.evaluate(shownInPage)) === JSON.stringify(loaded.shown));
+        } else {
+          await new Promise((r) => setTimeout(r, 300));
+        }
+        for (const edit of program.edits) await play(edit);
+        const edited = await playNatively(program, fixtures[program.key],
+          [`${program.opener}=click`, ...program.edits.map((e) => e.at), program.saveAt, 'dump'], scratch);
+        assert.deepEqual(edited.messages, [{ icon: 0, text: program.savedInPlace }], 'the native save succeeds');
+        const saved = await session.download(await button(program.save));
+        assert.equal(saved.name, program.fileName);
+        assert.ok(saved.bytes.equals(edited.bytes), 'the downloaded bytes are the native ones');
+        assert.deepEqual(await messageBox(), { caption: program.page, icon: 0, text: program.savedAsDownload, focused: '确定' });
+        assert.deepEqual(await session.evaluate(shownInPage), edited.shown);
+        await session.screenshot(program.page);
+        assert.deepEqual(await session.errors(), []);
+      });
+
+      test(`${program.page}: every refusal with the native message, no error in the page`, async () => {
+        for (const refusal of program.refusals) {
+          const file = path.join(scratch, 'refused', program.fileName);
+          await mkdir(path.dirname(file), { recursive: true });
+          if (refusal.fixture) await writeFile(file, refusal.fixture);
+          else await copyFile(fixtures[program.key], file);
+          const expected = await playNatively(program, file,
+            [...(refusal.open === false ? [] : [`${program.opener}=click`]), ...refusal.edits.map((e) => e.at), ...refusal.then],
+            scratch);
+          assert.ok(expected.messages.length > 0, `${refusal.what}: the native program refuses`);
+          await session.open(`${server.url}${program.page}.html`);
+          await waitUntil('the program', () => session.evaluate(() => document.documentElement.dataset.ready === 'true'));
+          if (refusal.open !== false) {
+            await session.upload(await button(program.open), file);
+            if (!refusal.fixture) await new Promise((r) => setTimeout(r, 300));
+          }
+          for (const edit of refusal.edits) await play(edit);
+          if (refusal.press) await (await button(refusal.press)).click();
+          for (const message of expected.messages) {
+            assert.deepEqual(await messageBox(), { caption: program.page, icon: message.icon, text: message.text, focused: '确定' }, refusal.what);
+          }
+          assert.deepEqual(await session.errors(), [], refusal.what);
+        }
+      });
+    }
+
+    test('Esc ends the window and the page goes back to the start page', async () => {
+      await session.open(`${server.url}mmTavoSaveEditor.html`);
+      await waitUntil('the program', () => session.evaluate(() => document.documentElement.dataset.ready === 'true'));
+      await (await session.find({ role: 'textbox', name: '金钱：' })).focus();
+      await session.press('Escape');
+      await waitUntil('the start page', () => session.evaluate(() => location.pathname.endsWith('/index.html')).catch(() => false));
+      await session.find({ role: 'link', name: 'KCheatFile' });
+      await session.screenshot('start');
+    });
+  });
+}
