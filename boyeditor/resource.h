@@ -1,9 +1,11 @@
 #pragma once
 // Resource ids of TavoSaveEditor, grouped per dialog.
 
+#include "dialog/dialog_rules.h"
+
 namespace boyeditor {
 
-inline constexpr int IDR_MAINFRAME = 128;  // the program's icon
+inline constexpr int IDR_MAINFRAME = dlg::kProgramIconId;
 
 namespace main_ids {
 inline constexpr int IDD = 102;

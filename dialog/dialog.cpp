@@ -1,5 +1,6 @@
 #include "dialog/dialog.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace dlg {
@@ -10,7 +11,7 @@ std::string_view g_appName;
 
 struct DataExchangeFailed {};
 
-bool isPushButton(ControlKind kind) { return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton; }
+void forgetPage(std::vector<CDialog*>& pages, const CDialog* page) { std::erase(pages, page); }
 
 }  // namespace
 
@@ -27,11 +28,29 @@ std::string_view CWinApp::AppName() { return g_appName; }
 
 CDialog::CDialog(const DialogTemplate& dialogTemplate) : m_template(dialogTemplate) {}
 
-int CDialog::DoModal() { return backend().runModal(*this); }
+CDialog::~CDialog() {
+    if (m_parent != nullptr) forgetPage(m_parent->m_pages, this);
+    for (CDialog* page : m_pages) page->m_parent = nullptr;
+}
 
-void CDialog::CreateChild(CDialog& parent, int hostId) { backend().createChild(*this, parent, hostId); }
+int CDialog::DoModal() {
+    m_visibility = Visibility::Shown;
+    return backend().runModal(*this);
+}
 
-void CDialog::EndDialog(int result) { Window().end(result); }
+void CDialog::CreateChild(CDialog& parent, int hostId) {
+    if (m_parent != nullptr) forgetPage(m_parent->m_pages, this);
+    m_parent = &parent;
+    m_hostId = hostId;
+    m_visibility = Visibility::Hidden;
+    parent.m_pages.push_back(this);
+    backend().createChild(*this, parent, hostId);
+}
+
+void CDialog::EndDialog(int result) {
+    if (m_parent != nullptr) m_visibility = Visibility::Hidden;
+    Window().end(result);
+}
 
 IWindow& CDialog::Window() const {
     if (m_window == nullptr) throw std::logic_error("the dialog has no window");
@@ -62,7 +81,10 @@ void CDialog::StoreSelectedRow(int id, std::uint8_t& byte) const {
     const int row = GetCurSel(id);
     if (row >= 0) byte = static_cast<std::uint8_t>(row);
 }
-void CDialog::ShowWindow(Visibility visibility) { Window().show(visibility); }
+void CDialog::ShowWindow(Visibility visibility) {
+    m_visibility = visibility;
+    Window().show(visibility);
+}
 void CDialog::SetWindowPos(const Rect& pixels) { Window().place(pixels); }
 void CDialog::SetIcon(int iconId) { Window().setIcon(iconId); }
 
@@ -132,6 +154,42 @@ void CDialog::OnKeyEnter(int focusedId) {
         }
     }
     command(IDOK);
+}
+
+void CDialog::keyEnter(int focusedId) {
+    CDialog& top = topLevel();
+    top.OnKeyEnter(&top == this ? focusedId : IDC_STATIC);
+}
+
+void CDialog::keyEscape() { topLevel().command(IDCANCEL); }
+
+std::vector<TabStop> CDialog::tabCycle() {
+    std::vector<TabStop> stops;
+    topLevel().appendTabStops(stops);
+    return stops;
+}
+
+void CDialog::appendTabStops(std::vector<TabStop>& stops) {
+    for (const ControlTemplate& control : m_template.controls) {
+        if (control.id == IDC_STATIC) continue;
+        if (takesFocus(control.kind) && (control.styles & style::TabStop) != 0 && Window().isEnabled(control.id))
+            stops.push_back({this, control.id});
+        for (CDialog* page : m_pages) {
+            if (page->m_hostId == control.id && page->m_visibility == Visibility::Shown && page->m_window != nullptr)
+                page->appendTabStops(stops);
+        }
+    }
+}
+
+std::optional<TabStop> CDialog::keyTab(TabKey key, int focusedId) {
+    const std::vector<TabStop> stops = tabCycle();
+    if (stops.empty()) return std::nullopt;
+    const bool forward = key == TabKey::Forward;
+    const auto at = std::find(stops.begin(), stops.end(), TabStop{this, focusedId});
+    if (at == stops.end()) return forward ? stops.front() : stops.back();
+    const std::size_t count = stops.size();
+    const auto index = static_cast<std::size_t>(at - stops.begin());
+    return stops[forward ? (index + 1) % count : (index + count - 1) % count];
 }
 
 void CDialog::mouseDown(int controlId) {

@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialog/backend.h"
+#include "dialog/dialog_rules.h"
 #include "dialog/dialog_template.h"
 
 namespace dlg {
@@ -33,11 +35,22 @@ enum class Exchange { ToControls, FromControls };
 
 class CDataExchange;
 class CTabCtrl;
+class CDialog;
+
+enum class TabKey { Forward, Backward };  // Tab, or Shift+Tab
+
+// A control that Tab reaches: the dialog it belongs to (a top-level window's
+// or a page's) and its id.
+struct TabStop {
+    CDialog* dialog;
+    int id;
+    bool operator==(const TabStop&) const = default;
+};
 
 class CDialog {
 public:
     explicit CDialog(const DialogTemplate& dialogTemplate);
-    virtual ~CDialog() = default;
+    virtual ~CDialog();
     CDialog(const CDialog&) = delete;
     CDialog& operator=(const CDialog&) = delete;
 
@@ -75,16 +88,33 @@ public:
     IWindow* window() const { return m_window; }
     void initialise();
     void command(int id);
-    // Keys go to the top-level dialog; `focusedId` is the focused control if
-    // it is this dialog's own (not a page's), else IDC_STATIC.
-    void keyEnter(int focusedId) { OnKeyEnter(focusedId); }
-    void keyEscape() { command(IDCANCEL); }
     void closeBox() { command(IDCANCEL); }
     void mouseDown(int controlId);
     void tabChanged(int controlId);  // the selected tab moved, by mouse or keyboard
     // The controls have new sizes in pixels (the window moved to a display
     // of another scale): bound controls place what they hold anew.
     void controlsResized();
+
+    // The keyboard, asked by backends. Each key is reported to the dialog
+    // whose control has the focus (a page's or the top-level window's), with
+    // that control's id; to the top-level dialog with IDC_STATIC when no
+    // control has it. The keys belong to the top-level dialog: a control on
+    // a page counts as no control of it, so Enter on a page never presses a
+    // button by the page's id.
+    void keyEnter(int focusedId);  // the focused push button, else the default button, else OK
+    void keyEscape();              // Cancel
+    // Where Tab or Shift+Tab takes the focus: the next (or previous) stop of
+    // tabCycle() after the focused control, round from the end to the start;
+    // from a control that is no stop, the first (or last). Nothing when the
+    // window has no stop. The backend moves the focus there as GotoDlgCtrl
+    // does: an edit reached so has its whole text selected.
+    std::optional<TabStop> keyTab(TabKey key, int focusedId);
+    // The stops Tab visits in the top-level window of this dialog: its
+    // enabled tab stops that take the focus, in template order, each control
+    // that hosts pages followed by the stops of its shown pages (in the order
+    // they were created), the same way down.
+    std::vector<TabStop> tabCycle();
+    CDialog& topLevel() { return m_parent != nullptr ? m_parent->topLevel() : *this; }
 
     // Used by CTabCtrl when data exchange binds it.
     void bindControl(int id, CTabCtrl& control) { m_bound[id] = &control; }
@@ -106,10 +136,16 @@ protected:
 private:
     void fillLists();
     void focusFirstTabStop();
+    void appendTabStops(std::vector<TabStop>& stops);
 
     const DialogTemplate& m_template;
     IWindow* m_window = nullptr;
     std::map<int, CTabCtrl*> m_bound;
+    // A page knows its window's dialog and host control; a window its pages.
+    CDialog* m_parent = nullptr;
+    int m_hostId = IDC_STATIC;
+    std::vector<CDialog*> m_pages;
+    Visibility m_visibility = Visibility::Shown;  // a page is hidden until shown, and hides when it ends
 };
 
 // A tab control reached through its dialog; derived classes take the mouse.

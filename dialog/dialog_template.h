@@ -62,23 +62,13 @@ struct DialogTemplate {
     int pointSize = 9;
 };
 
-// Dialog units to pixels for a font whose base units are baseX × baseY.
+// A dialog font's base units: a dialog unit is a quarter of `x` wide and an
+// eighth of `y` high (dialog_rules.h converts them to pixels).
 struct BaseUnits {
     int x = 6;
     int y = 12;
 };
 inline constexpr BaseUnits kClassicBaseUnits{6, 12};  // the 9-point dialog font the layouts were drawn for
-
-// Rounded half away from zero, as the dialog manager maps them (MulDiv): a
-// list 31 units wide is 47 pixels wide with base units of 6, not 46.
-constexpr int scaleRounded(int value, int numerator, int denominator) {
-    const int scaled = value * numerator;
-    return scaled >= 0 ? (scaled + denominator / 2) / denominator : -((-scaled + denominator / 2) / denominator);
-}
-constexpr int pixelsX(int dialogUnits, BaseUnits base) { return scaleRounded(dialogUnits, base.x, 4); }
-constexpr int pixelsY(int dialogUnits, BaseUnits base) { return scaleRounded(dialogUnits, base.y, 8); }
-static_assert(pixelsX(31, kClassicBaseUnits) == 47 && pixelsX(30, kClassicBaseUnits) == 45);
-static_assert(pixelsY(7, BaseUnits{6, 13}) == 11 && pixelsX(-31, kClassicBaseUnits) == -47);
 
 // The width of a one-line text in dialog units in the 9-point dialog font: a
 // Latin character is 4 units wide, a Chinese one (any non-ASCII) 8.

@@ -9,7 +9,7 @@
 
 namespace girleditor {
 
-inline constexpr int IDR_MAINFRAME = 128;
+inline constexpr int IDR_MAINFRAME = dlg::kProgramIconId;
 inline constexpr int IDD = 102;
 inline constexpr int IDC_OPEN = 1000;
 inline constexpr int IDC_WRITE = 1001;

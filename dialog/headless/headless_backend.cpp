@@ -6,31 +6,21 @@
 namespace dlg::headless {
 namespace {
 
-Rect pixelsOf(const ControlTemplate& c) {
-    const int left = pixelsX(c.x, kClassicBaseUnits);
-    const int top = pixelsY(c.y, kClassicBaseUnits);
-    return {left, top, left + pixelsX(c.cx, kClassicBaseUnits), top + pixelsY(c.cy, kClassicBaseUnits)};
-}
-
-bool takesKeys(ControlKind kind) {
-    return kind != ControlKind::Static && kind != ControlKind::GroupBox && kind != ControlKind::Rule;
-}
+// The headless windows are drawn in the 9-point dialog font at 96 DPI.
+constexpr DialogScale kScale{};
 
 }  // namespace
 
 HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, CDialog& dialog, HeadlessWindow* parent, int hostId)
     : m_backend(backend), m_dialog(dialog), m_parent(parent), m_visible(parent == nullptr) {
     const DialogTemplate& t = dialog.Template();
-    m_placement = {0, 0, pixelsX(t.cx, kClassicBaseUnits), pixelsY(t.cy, kClassicBaseUnits)};
-    if (parent != nullptr) {
-        m_placement = parent->control(hostId).pixels;
-        parent->m_pages.emplace_back(hostId, this);
-    }
+    m_placement = kScale.rectOf(t);
+    if (parent != nullptr) m_placement = parent->control(hostId).pixels;
     for (const ControlTemplate& c : t.controls) {
         if (c.id == IDC_STATIC) continue;
         ControlState& state = m_controls[c.id];
         state.source = &c;
-        state.pixels = pixelsOf(c);
+        state.pixels = kScale.rectOf(c);
         state.text = std::string(c.text);
         state.enabled = (c.styles & style::Disabled) == 0;
     }
@@ -100,8 +90,6 @@ bool HeadlessWindow::pressTab(int id, int index) {
     return true;
 }
 
-// Keys belong to the top-level window, whichever page holds the focus; the
-// focused control counts only if it is the top-level window's own.
 bool HeadlessWindow::arrowToTab(int id, int index) {
     if (!accepts(id) || index < 0 || index >= static_cast<int>(control(id).tabs.size())) return false;
     takeFocus(id);
@@ -110,45 +98,23 @@ bool HeadlessWindow::arrowToTab(int id, int index) {
     return true;
 }
 
-void HeadlessWindow::appendTabStops(std::vector<TabStop>& stops) {
-    for (const ControlTemplate& c : m_dialog.Template().controls) {
-        if (c.id == IDC_STATIC) continue;
-        if (takesKeys(c.kind) && (c.styles & style::TabStop) != 0 && control(c.id).enabled)
-            stops.push_back({this, c.id});
-        for (const auto& [hostId, page] : m_pages) {
-            if (hostId == c.id && page->m_visible) page->appendTabStops(stops);
-        }
-    }
-}
-
+// The focus moves from the focused control if it is in this window's
+// top-level window, else from none.
 void HeadlessWindow::pressTabKey(TabKey key) {
     if (!reachable()) return;
-    std::vector<TabStop> stops;
-    topLevel().appendTabStops(stops);
-    if (stops.empty()) return;
-    const HeadlessWindow* owner = m_backend.m_focusWindow;
-    const auto at = std::find_if(stops.begin(), stops.end(), [&](const TabStop& stop) {
-        return stop.window == owner && stop.id == owner->m_focus;
-    });
-    const std::size_t count = stops.size();
-    std::size_t next = key == TabKey::Forward ? 0 : count - 1;
-    if (at != stops.end()) {
-        const auto index = static_cast<std::size_t>(at - stops.begin());
-        next = key == TabKey::Forward ? (index + 1) % count : (index + count - 1) % count;
-    }
-    HeadlessWindow& target = *stops[next].window;
-    target.takeFocus(stops[next].id);
-    if (target.control(stops[next].id).source->kind == ControlKind::Edit) target.selectAllText(stops[next].id);
+    HeadlessWindow* owner = m_backend.m_focusWindow;
+    const bool focusHere = owner != nullptr && &owner->topLevel() == &topLevel();
+    const std::optional<TabStop> next =
+        focusHere ? owner->m_dialog.keyTab(key, owner->m_focus) : topLevel().m_dialog.keyTab(key, IDC_STATIC);
+    if (next) next->dialog->GotoDlgCtrl(next->id);
 }
 
 void HeadlessWindow::pressEnter() {
-    if (!reachable()) return;
-    HeadlessWindow& top = topLevel();
-    top.m_dialog.keyEnter(&top == this ? m_focus : IDC_STATIC);
+    if (reachable()) m_dialog.keyEnter(m_focus);
 }
 
 void HeadlessWindow::pressEscape() {
-    if (reachable()) topLevel().m_dialog.keyEscape();
+    if (reachable()) m_dialog.keyEscape();
 }
 
 void HeadlessWindow::pressCloseBox() {
@@ -185,7 +151,7 @@ void HeadlessWindow::setSelectedRow(int id, int row) { mutableControl(id).select
 int HeadlessWindow::selectedRow(int id) const { return control(id).selectedRow; }
 
 void HeadlessWindow::focus(int id) {
-    if (takesKeys(control(id).source->kind)) takeFocus(id);
+    if (takesFocus(control(id).source->kind)) takeFocus(id);
 }
 
 void HeadlessWindow::takeFocus(int id) {

@@ -43,7 +43,7 @@ struct ShownFileDialog {
 
 class HeadlessBackend;
 
-enum class TabKey { Forward, Backward };  // Tab, or Shift+Tab
+using dlg::TabKey;
 
 class HeadlessWindow final : public IWindow {
 public:
@@ -69,11 +69,11 @@ public:
     bool pick(int id, int row);
     bool pressTab(int id, int index);    // the left mouse button on a tab
     bool arrowToTab(int id, int index);  // the keyboard moves the selection to a tab
-    // Tab and Shift+Tab move the focus through the top-level window's tab
-    // stops in template order; a control hosting pages is followed by the
-    // tab stops of its shown page. An edit reached so has its text selected.
+    // The keys, with the focus where it is (Tab) or on this window's last
+    // focused control (Enter, Esc); the layer decides where they lead
+    // (CDialog::keyTab, keyEnter, keyEscape).
     void pressTabKey(TabKey key = TabKey::Forward);
-    void pressEnter();  // on a page, the keys go to the top-level window
+    void pressEnter();
     void pressEscape();
     void pressCloseBox();
 
@@ -106,14 +106,8 @@ public:
     void end(int result) override;
 
 private:
-    struct TabStop {
-        HeadlessWindow* window;
-        int id;
-    };
-
     ControlState& mutableControl(int id);
     void takeFocus(int id);
-    void appendTabStops(std::vector<TabStop>& stops);
     bool accepts(int id) const;
     bool reachable() const;
     HeadlessWindow& topLevel();
@@ -121,7 +115,6 @@ private:
     HeadlessBackend& m_backend;
     CDialog& m_dialog;
     HeadlessWindow* m_parent;
-    std::vector<std::pair<int, HeadlessWindow*>> m_pages;  // host control id, page: in the order created
     std::map<int, ControlState> m_controls;
     bool m_visible;
     Rect m_placement;

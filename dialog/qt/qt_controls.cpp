@@ -64,9 +64,9 @@ QWidget* createDropDownList(const ControlTemplate& control, QWidget* parent, Bas
     auto* list = new NativeDropDownList(parent);
     list->setFont(valueFont);
     list->setEditable(false);
-    const int closed = pixelsY(kClosedListHeight, units);
+    const int closed = DialogScale{units}.y(kClosedListHeight);
     const int rowHeight = list->fontMetrics().height();
-    list->setMaxVisibleItems(std::max(1, (pixelsY(control.cy, units) - closed) / rowHeight));
+    list->setMaxVisibleItems(std::max(1, (DialogScale{units}.y(control.cy) - closed) / rowHeight));
     return list;
 }
 
@@ -116,7 +116,7 @@ void nameForScreenReaders(const ControlTemplate& control, QWidget* widget) {
 }
 
 int labelWidth(const ControlTemplate& control, const QWidget& label, BaseUnits units, const QString& text) {
-    const int width = pixelsX(control.cx, units);
+    const int width = DialogScale{units}.x(control.cx);
     return has(control, style::Multiline) ? width : std::max(width, label.fontMetrics().horizontalAdvance(text));
 }
 
@@ -125,7 +125,7 @@ int labelWidth(const ControlTemplate& control, const QWidget& label, BaseUnits u
 // label grows to its text rather than cutting it off.
 QRect geometryOf(const ControlTemplate& control, const QWidget& widget, BaseUnits units) {
     QRect rect = pixelRect(control, units);
-    if (control.kind == ControlKind::DropDownList) rect.setHeight(pixelsY(kClosedListHeight, units));
+    if (control.kind == ControlKind::DropDownList) rect.setHeight(DialogScale{units}.y(kClosedListHeight));
     if (control.kind == ControlKind::Rule) rect.setHeight(std::max(1, rect.height()));
     if (control.kind == ControlKind::Static) rect.setWidth(labelWidth(control, widget, units, toQString(control.text)));
     return rect;
@@ -162,8 +162,8 @@ BaseUnits baseUnitsOf(const QFont& font) {
 }
 
 QRect pixelRect(const ControlTemplate& control, BaseUnits units) {
-    return {pixelsX(control.x, units), pixelsY(control.y, units), pixelsX(control.cx, units),
-            pixelsY(control.cy, units)};
+    return {DialogScale{units}.x(control.x), DialogScale{units}.y(control.y), DialogScale{units}.x(control.cx),
+            DialogScale{units}.y(control.cy)};
 }
 
 Rect toRect(const QRect& rect) { return {rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height()}; }
@@ -354,11 +354,5 @@ void setLabelText(QLabel& label, const ControlTemplate& control, BaseUnits units
     label.setText(text);
     label.resize(labelWidth(control, label, units, text), label.height());
 }
-
-bool takesFocus(ControlKind kind) {
-    return kind != ControlKind::Static && kind != ControlKind::GroupBox && kind != ControlKind::Rule;
-}
-
-bool isPushButton(ControlKind kind) { return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton; }
 
 }  // namespace dlg::qt

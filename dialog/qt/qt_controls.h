@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "dialog/backend.h"
+#include "dialog/dialog_rules.h"
 #include "dialog/dialog_template.h"
 
 class QFont;
@@ -167,8 +168,5 @@ QWidget* createControl(const ControlTemplate& control, QWidget* parent, BaseUnit
 
 // A static text's new text; a one-line label grows to it.
 void setLabelText(QLabel& label, const ControlTemplate& control, BaseUnits units, const QString& text);
-
-bool takesFocus(ControlKind kind);
-bool isPushButton(ControlKind kind);
 
 }  // namespace dlg::qt

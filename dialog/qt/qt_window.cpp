@@ -20,7 +20,7 @@ std::unique_ptr<QDialog> createFrame(const DialogTemplate& dialog, BaseUnits uni
     frame->setWindowTitle(toQString(dialog.caption));
     frame->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint);
-    frame->setFixedSize(pixelsX(dialog.cx, units), pixelsY(dialog.cy, units));
+    frame->setFixedSize(DialogScale{units}.x(dialog.cx), DialogScale{units}.y(dialog.cy));
     return frame;
 }
 

@@ -1,4 +1,5 @@
-// The dialog layer's own rules: reading numbers out of edits, and the keys.
+// The dialog layer's own rules: reading numbers out of edits, the keys, and
+// the sizes every backend draws.
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ constexpr dlg::DialogTemplate kKeysDialog{1, dlg::DialogKind::Modal, "keys", 100
 
 class KeysDialog : public dlg::CDialog {
 public:
-    KeysDialog() : CDialog(kKeysDialog) {}
+    explicit KeysDialog(const dlg::DialogTemplate& keysTemplate = kKeysDialog) : CDialog(keysTemplate) {}
     std::vector<int> commands;
 
 protected:
@@ -68,6 +69,116 @@ TEST(DialogKeys, EnterPressesTheFocusedButtonElseTheDefaultOneAndEscapeCancels) 
     EXPECT_EQ(dialog.commands, (std::vector<int>{12, 11, 11, dlg::IDCANCEL}));
     EXPECT_EQ(window.result(), dlg::IDCANCEL);
     dlg::setBackend(nullptr);
+}
+
+// A window whose tab control (20) hosts two pages, each with a button that
+// shares its id with the window's own (11): Tab goes round the window and
+// its shown page, and Enter on a page's button presses no button of the window.
+constexpr std::array kHostControls{
+    dlg::ControlTemplate{10, dlg::ControlKind::Edit, 0, 0, 10, 10, {}, dlg::style::TabStop},
+    dlg::ControlTemplate{20, dlg::ControlKind::TabControl, 0, 20, 90, 40, {}, dlg::style::TabStop},
+    dlg::ControlTemplate{dlg::IDC_STATIC, dlg::ControlKind::Static, 0, 70, 10, 8, "x"},
+    dlg::ControlTemplate{11, dlg::ControlKind::PushButton, 0, 80, 10, 10, "a", dlg::style::TabStop},
+    dlg::ControlTemplate{13, dlg::ControlKind::PushButton, 20, 80, 10, 10, "c"},  // no tab stop
+};
+constexpr std::array kPageControls{
+    dlg::ControlTemplate{11, dlg::ControlKind::PushButton, 0, 0, 10, 10, "p", dlg::style::TabStop},
+    dlg::ControlTemplate{12, dlg::ControlKind::Edit, 0, 20, 10, 10, {}, dlg::style::TabStop},
+};
+constexpr dlg::DialogTemplate kHostDialog{1, dlg::DialogKind::Modal, "host", 100, 100, kHostControls};
+constexpr dlg::DialogTemplate kPageDialog{2, dlg::DialogKind::Child, {}, 90, 40, kPageControls};
+
+class HostDialog : public KeysDialog {
+public:
+    HostDialog() : KeysDialog(kHostDialog) {}
+    dlg::CDialog first{kPageDialog};
+    dlg::CDialog second{kPageDialog};
+
+protected:
+    bool OnInitDialog() override {
+        first.CreateChild(*this, 20);
+        second.CreateChild(*this, 20);
+        first.ShowWindow(dlg::Visibility::Shown);
+        return true;
+    }
+};
+
+TEST(DialogKeys, TabGoesRoundTheWindowAndItsShownPageAndEnterOnAPageIsNoButtonOfTheWindow) {
+    dlg::headless::HeadlessBackend backend;
+    dlg::setBackend(&backend);
+    HostDialog dialog;
+    auto& window = backend.open(dialog);
+    using Stop = dlg::TabStop;
+    dlg::CDialog* const host = &dialog;
+    const std::vector<Stop> shownFirst{{host, 10}, {host, 20}, {&dialog.first, 11}, {&dialog.first, 12}, {host, 11}};
+    EXPECT_EQ(dialog.tabCycle(), shownFirst);
+
+    const auto focused = [&] {
+        const auto* owner = backend.focusedWindow();
+        return Stop{owner != nullptr ? &owner->dialog() : nullptr, owner != nullptr ? owner->focusedControl() : 0};
+    };
+    std::vector<Stop> walked{focused()};
+    for (int i = 0; i < 5; ++i) {
+        window.pressTabKey();
+        walked.push_back(focused());
+    }
+    EXPECT_EQ(walked, (std::vector<Stop>{
+                          {host, 10}, {host, 20}, {&dialog.first, 11}, {&dialog.first, 12}, {host, 11}, {host, 10}}));
+    backend.windowOf(dialog.first).setText(12, "42");
+    window.pressTabKey(dlg::headless::TabKey::Backward);
+    EXPECT_EQ(focused(), (Stop{host, 11}));
+    window.pressTabKey(dlg::headless::TabKey::Backward);
+    EXPECT_EQ(focused(), (Stop{&dialog.first, 12}));
+    EXPECT_EQ(backend.windowOf(dialog.first).control(12).selectionEnd, 2);  // an edit reached so is selected whole
+
+    // Another page shown, a control disabled: the cycle follows.
+    dialog.first.ShowWindow(dlg::Visibility::Hidden);
+    dialog.second.ShowWindow(dlg::Visibility::Shown);
+    window.setEnabled(10, false);
+    EXPECT_EQ(dialog.tabCycle(),
+              (std::vector<Stop>{{host, 20}, {&dialog.second, 11}, {&dialog.second, 12}, {host, 11}}));
+
+    // Enter on the page's button 11 presses no button of the window; on the
+    // window's own 11, it does.
+    backend.windowOf(dialog.second).click(11);
+    dialog.commands.clear();
+    backend.windowOf(dialog.second).pressEnter();
+    EXPECT_EQ(dialog.commands, (std::vector<int>{dlg::IDOK}));
+    EXPECT_EQ(window.result(), dlg::IDOK);
+    dlg::setBackend(nullptr);
+}
+
+TEST(DialogUnits, PixelsAreRoundedHalfAwayFromZeroAtTheDisplaysDpi) {
+    struct Case {
+        dlg::DialogScale scale;
+        int dialogUnits;
+        int x, y;
+    };
+    const Case cases[] = {
+        {{{6, 12}, 96}, 31, 47, 47},                                 // 46.5 and 46.5
+        {{{6, 12}, 96}, 7, 11, 11},                                  // 10.5
+        {{{6, 13}, 96}, 7, 11, 11},                                  // 11.375
+        {{{6, 12}, 144}, 247, 556, 556},                             // 555.75
+        {{{6, 12}, 192}, 5, 15, 15},     {{{7, 15}, 120}, 3, 7, 7},  // 6.5625 and 7.03
+        {{{6, 12}, 96}, -31, -47, -47},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.scale.x(c.dialogUnits), c.x) << c.dialogUnits << " at " << c.scale.dpi;
+        EXPECT_EQ(c.scale.y(c.dialogUnits), c.y) << c.dialogUnits << " at " << c.scale.dpi;
+    }
+    EXPECT_EQ((dlg::DialogScale{{6, 12}, 144}.pixels(17)), 26);  // 25.5
+    EXPECT_EQ((dlg::DialogScale{{6, 12}, 120}.pixels(2)), 3);    // 2.5
+}
+
+// The rows an opened list shows: what fits of the template's height below
+// the closed box, inside the border; one at least.
+TEST(DialogUnits, AnOpenedListShowsTheWholeRowsBelowItsClosedBox) {
+    const auto list = [](int cy) { return dlg::ControlTemplate{1, dlg::ControlKind::DropDownList, 0, 0, 50, cy}; };
+    EXPECT_EQ(dlg::openListRows(list(100), {}, {21, 13, 1}), 9);               // (150 - 21 - 2) / 13
+    EXPECT_EQ(dlg::openListRows(list(100), {{6, 12}, 144}, {32, 19, 1}), 10);  // (225 - 32 - 2) / 19 = 10.05
+    EXPECT_EQ(dlg::openListRows(list(60), {}, {21, 12, 0}), 5);                // (90 - 21) / 12 = 5.75
+    EXPECT_EQ(dlg::openListRows(list(12), {}, {21, 13, 1}), 1);
+    EXPECT_EQ(dlg::openListRows(list(100), {}, {21, 0, 1}), 1);
 }
 
 }  // namespace

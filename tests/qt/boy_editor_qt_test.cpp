@@ -284,8 +284,7 @@ TEST_F(BoyEditorQt, StartsAsAFixedWindowWithTheFirstPageBelowTheTabs) {
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->windowTitle(), "TavoSaveEditor");
         EXPECT_FALSE(frame->windowIcon().isNull());
-        const dlg::BaseUnits units = main.baseUnits();
-        EXPECT_EQ(frame->size(), QSize(dlg::pixelsX(396, units), dlg::pixelsY(247, units)));
+        EXPECT_EQ(frame->size(), QSize(594, 371));  // 396 × 247 units: 594 × 370.5 pixels
         EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
         EXPECT_FALSE(frame->windowFlags().testAnyFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 

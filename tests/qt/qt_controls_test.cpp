@@ -14,6 +14,7 @@
 #include "choicelists/choicelists.h"
 #include "cut_rows.h"
 #include "dialog/qt/qt_controls.h"
+#include "dialog_pixels.h"
 #include "girleditor/girl_editor_dlg.h"
 #include "qt_player.h"
 #include "rompatch/rom_patch_dlg.h"
@@ -68,15 +69,15 @@ TEST(QtControls, EveryControlSitsAtItsDialogUnitPlaceInTheDialogFont) {
             SCOPED_TRACE("control " + std::to_string(i) + " " + std::string(c.text));
             QWidget* w = window.controlAt(i);
             ASSERT_NE(w, nullptr);
-            const QRect expected(dlg::pixelsX(c.x, u), dlg::pixelsY(c.y, u), dlg::pixelsX(c.cx, u),
-                                 dlg::pixelsY(c.cy, u));
+            const QRect expected(dialogpixels::across(c.x, u.x), dialogpixels::down(c.y, u.y),
+                                 dialogpixels::across(c.cx, u.x), dialogpixels::down(c.cy, u.y));
             const QRect g = w->geometry();
             EXPECT_EQ(g.topLeft(), expected.topLeft());
             if (c.kind == ControlKind::DropDownList) {
                 // Closed, a list is one line high; the template's height is its open height.
                 EXPECT_EQ(g.width(), expected.width());
-                EXPECT_GE(g.height(), dlg::pixelsY(12, u));
-                EXPECT_LE(g.height(), dlg::pixelsY(14, u));
+                EXPECT_GE(g.height(), dialogpixels::down(12, u.y));
+                EXPECT_LE(g.height(), dialogpixels::down(14, u.y));
             } else if (c.kind == ControlKind::Static && (c.styles & dlg::style::Multiline) == 0) {
                 // A one-line label is never narrower than its place, nor than its text.
                 EXPECT_EQ(g.height(), expected.height());

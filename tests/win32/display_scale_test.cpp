@@ -34,7 +34,7 @@ constexpr UINT kReferenceDpi = 96;
 // exact multiple of its place and size at 96 DPI.
 constexpr double kPixelsOff = 2.0;
 
-// The sizes of the images in icon group 128, read from the resource
+// The sizes of the images in the program's icon group, read from the resource
 // directory (a width of 0 there means 256).
 std::set<int> iconSizes() {
 #pragma pack(push, 2)
@@ -49,7 +49,7 @@ std::set<int> iconSizes() {
     };
 #pragma pack(pop)
     const HMODULE module = ::GetModuleHandleW(nullptr);
-    const HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(128), RT_GROUP_ICON);
+    const HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(dlg::kProgramIconId), RT_GROUP_ICON);
     if (found == nullptr) return {};
     const auto* header = static_cast<const GroupHeader*>(::LockResource(::LoadResource(module, found)));
     const auto* entries = reinterpret_cast<const GroupEntry*>(header + 1);

@@ -1,0 +1,104 @@
+#pragma once
+// The rules every backend follows, decided here once and in standard C++
+// only, so that a window system copies none of them. A backend asks:
+//
+//   - which controls take the keyboard focus, which are push buttons, which
+//     report their clicks as commands (takesFocus, isPushButton,
+//     reportsClicks);
+//   - where a control sits in pixels, and how big a window is, at a display's
+//     DPI, given the base units of the dialog font measured at 96 DPI
+//     (DialogScale), and how big a size drawn for 96 DPI is at another one;
+//   - how many rows an opened drop-down list shows, given what only the
+//     platform measures: the closed box's height, a row's height and the
+//     border of the opened list (openListRows);
+//   - which icon is the program's own (kProgramIconId).
+//
+// The keyboard's rules live with the dialogs (dialog.h): CDialog::keyTab
+// says where Tab and Shift+Tab take the focus, CDialog::keyEnter and
+// keyEscape decide what Enter and Esc do, wherever the focus is.
+
+#include <algorithm>
+
+#include "dialog/backend.h"
+#include "dialog/dialog_template.h"
+
+namespace dlg {
+
+// The icon resource every program's window shows.
+inline constexpr int kProgramIconId = 128;
+
+// ---- kinds of control --------------------------------------------------------
+
+constexpr bool isPushButton(ControlKind kind) {
+    return kind == ControlKind::PushButton || kind == ControlKind::DefPushButton;
+}
+
+// Labels, frames and rules never take the focus nor keys; every other control does.
+constexpr bool takesFocus(ControlKind kind) {
+    return kind != ControlKind::Static && kind != ControlKind::GroupBox && kind != ControlKind::Rule;
+}
+
+// A click of a push button or a check box is a command to the dialog.
+constexpr bool reportsClicks(ControlKind kind) { return isPushButton(kind) || kind == ControlKind::CheckBox; }
+
+// ---- dialog units to pixels --------------------------------------------------
+
+inline constexpr int kDefaultDpi = 96;
+
+// value × numerator / denominator, rounded half away from zero, as the dialog
+// manager maps dialog units (MulDiv): a list 31 units wide is 47 pixels wide
+// with base units of 6, not 46.
+constexpr int scaleRounded(int value, int numerator, int denominator) {
+    const long long scaled = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    return static_cast<int>(scaled >= 0 ? (scaled + half) / denominator : -((-scaled + half) / denominator));
+}
+
+// Dialog units to pixels at a DPI. `base` are the dialog font's base units
+// at 96 DPI; a backend that measures its font at the display's DPI already
+// passes those base units with the default DPI.
+struct DialogScale {
+    BaseUnits base = kClassicBaseUnits;
+    int dpi = kDefaultDpi;
+
+    constexpr int x(int dialogUnits) const { return scaleRounded(dialogUnits, base.x * dpi, 4 * kDefaultDpi); }
+    constexpr int y(int dialogUnits) const { return scaleRounded(dialogUnits, base.y * dpi, 8 * kDefaultDpi); }
+    // A size drawn in pixels for 96 DPI, at this DPI.
+    constexpr int pixels(int at96) const { return scaleRounded(at96, dpi, kDefaultDpi); }
+    // A control's place and size, in its window's client coordinates.
+    constexpr Rect rectOf(const ControlTemplate& control) const {
+        const int left = x(control.x);
+        const int top = y(control.y);
+        return {left, top, left + x(control.cx), top + y(control.cy)};
+    }
+    // A window's client area.
+    constexpr Rect rectOf(const DialogTemplate& dialog) const { return {0, 0, x(dialog.cx), y(dialog.cy)}; }
+};
+
+static_assert(DialogScale{}.x(31) == 47 && DialogScale{}.x(30) == 45 && DialogScale{}.x(-31) == -47);
+static_assert(DialogScale{BaseUnits{6, 13}}.y(7) == 11 && DialogScale{{6, 12}, 144}.y(247) == 556);
+static_assert(DialogScale{{7, 15}, 144}.x(10) == 26 && DialogScale{{}, 144}.pixels(17) == 26);
+
+// ---- opened drop-down lists --------------------------------------------------
+
+// What the platform measures of a drop-down list, in pixels at the scale the
+// list's template height is converted at.
+struct ListMeasures {
+    int closedHeight;  // the closed box
+    int rowHeight;     // one row of the opened list
+    int border;        // the opened list's border, above and below its rows
+};
+
+// A list's template height is the closed box and the opened rows together:
+// the list opens to as many whole rows as fit below the closed box, inside
+// its border, and to one row at least.
+constexpr int openListRows(const ControlTemplate& list, const DialogScale& scale, const ListMeasures& measured) {
+    if (measured.rowHeight <= 0) return 1;
+    const int below = scale.y(list.cy) - measured.closedHeight - 2 * measured.border;
+    return std::max(1, below / measured.rowHeight);
+}
+
+static_assert(openListRows({0, ControlKind::DropDownList, 0, 0, 50, 100}, {}, {21, 13, 1}) == 9);
+static_assert(openListRows({0, ControlKind::DropDownList, 0, 0, 50, 12}, {}, {21, 13, 1}) == 1);
+
+}  // namespace dlg
