@@ -26,20 +26,28 @@ function createFiles(ui) {
     }
   }
 
+  // One file input for the page, kept: a picker that closes without a file
+  // leaves it as it was.
+  let input = null;
+  let pending = null;  // the command to send again once the picked file is held
+
   function pickWithInput(request, command) {
-    const input = document.createElement('input');
-    input.type = 'file';
+    if (!input) {
+      input = document.createElement('input');
+      input.type = 'file';
+      input.hidden = true;
+      input.addEventListener('change', async () => {
+        const file = input.files[0];
+        const again = pending;
+        input.value = '';
+        if (!file || !again) return;
+        await hold(file.name, file, Delivery.Download);
+        ui.answerFile(file.name, again);
+      });
+      document.body.append(input);
+    }
     input.accept = request.pattern.replace(/^\*/, '');
-    input.hidden = true;
-    input.addEventListener('change', async () => {
-      input.remove();
-      const file = input.files[0];
-      if (!file) return;
-      await hold(file.name, file, Delivery.Download);
-      ui.answerFile(file.name, command);
-    });
-    input.addEventListener('cancel', () => input.remove());
-    document.body.append(input);
+    pending = command;
     input.click();
   }
 

@@ -1,12 +1,14 @@
 // The page's side of the web backend (web_backend.cpp): draws a dialog
 // template's controls as HTML at the places the module gives, reads and sets
 // their values, and passes the player's clicks and keys back to the module.
-// It decides nothing of its own: which button Enter presses, what Esc does
-// and every text come from the module.
+// It decides nothing of its own: where Tab goes, which button Enter presses,
+// what Esc does, which clicks are commands and every text come from the module.
 'use strict';
 
 const Kind = { PushButton: 0, DefPushButton: 1, CheckBox: 2, Edit: 3, DropDownList: 4, Static: 5, GroupBox: 6, TabControl: 7, Rule: 8 };
-const Style = { Digits: 1, RightAlign: 2, ReadOnly: 4, Disabled: 16, TabStop: 32, Multiline: 256 };
+const Style = { Digits: 1, RightAlign: 2, ReadOnly: 4, Disabled: 16, Multiline: 256 };
+// What the layer says of a control (web_backend.cpp).
+const Trait = { InTabCycle: 1, ReportsClicks: 2 };
 const IDC_STATIC = -1;
 
 function createUi(root, home) {
@@ -89,13 +91,20 @@ function createUi(root, home) {
   }
 
   function onKey(event, topHandle) {
-    if (event.key === 'Enter' && !event.isComposing) {
+    if (event.isComposing || event.altKey || event.ctrlKey || event.metaKey) return;
+    const at = () => where(event.target) || { handle: topHandle, id: IDC_STATIC };
+    if (event.key === 'Enter') {
       event.preventDefault();
-      const at = where(event.target) || { handle: topHandle, id: IDC_STATIC };
-      run(() => module._web_key_enter(at.handle, at.id));
+      const { handle, id } = at();
+      run(() => module._web_key_enter(handle, id));
     } else if (event.key === 'Escape') {
       event.preventDefault();
-      run(() => module._web_key_escape(topHandle));
+      const { handle } = at();
+      run(() => module._web_key_escape(handle));
+    } else if (event.key === 'Tab') {
+      event.preventDefault();
+      const { handle, id } = at();
+      module._web_key_tab(handle, id, event.shiftKey ? 1 : 0);
     }
   }
 
@@ -110,8 +119,12 @@ function createUi(root, home) {
     if (name) e.setAttribute('aria-label', name);
   }
 
-  function focusable(e, styles) {
-    e.tabIndex = styles & Style.TabStop ? 0 : -1;
+  function focusable(e, traits) {
+    e.tabIndex = traits & Trait.InTabCycle ? 0 : -1;
+  }
+
+  function clicks(e, traits, handle, id) {
+    if (traits & Trait.ReportsClicks) e.addEventListener('click', () => run(commandOf(handle, id)));
   }
 
   // Keys typed into a digits-only edit: anything but digits is dropped, as
@@ -120,14 +133,14 @@ function createUi(root, home) {
     if (event.inputType === 'insertText' && event.data && /[^0-9]/.test(event.data)) event.preventDefault();
   }
 
-  function makeControl(handle, id, kind, text, styles, name) {
+  function makeControl(handle, id, kind, text, styles, traits, name) {
     switch (kind) {
       case Kind.PushButton:
       case Kind.DefPushButton: {
         const b = element('button', kind === Kind.DefPushButton ? 'button default' : 'button', text);
         b.type = 'button';
-        focusable(b, styles);
-        b.addEventListener('click', () => run(commandOf(handle, id)));
+        focusable(b, traits);
+        clicks(b, traits, handle, id);
         return { element: b, input: b };
       }
       case Kind.CheckBox: {
@@ -135,10 +148,10 @@ function createUi(root, home) {
         const i = document.createElement('input');
         i.type = 'checkbox';
         named(i, name);
-        focusable(i, styles);
+        focusable(i, traits);
+        clicks(i, traits, handle, id);
         const t = element('span', '', text);
         l.append(i, t);
-        i.addEventListener('click', () => run(commandOf(handle, id)));
         return { element: l, input: i, label: t };
       }
       case Kind.Edit: {
@@ -148,7 +161,7 @@ function createUi(root, home) {
         i.spellcheck = false;
         i.autocomplete = 'off';
         named(i, name);
-        focusable(i, styles);
+        focusable(i, traits);
         if (styles & Style.Digits) {
           i.inputMode = 'numeric';
           i.addEventListener('beforeinput', digitsOnly);
@@ -162,7 +175,7 @@ function createUi(root, home) {
         const s = document.createElement('select');
         s.className = 'list';
         named(s, name);
-        focusable(s, styles);
+        focusable(s, traits);
         return { element: s, input: s };
       }
       case Kind.GroupBox: {
@@ -178,7 +191,7 @@ function createUi(root, home) {
         strip.setAttribute('role', 'tablist');
         const body = element('div', 'tabbody');
         t.append(strip, body);
-        const c = { element: t, strip, tabs: [], selected: 0, styles };
+        const c = { element: t, strip, tabs: [], selected: 0, traits };
         strip.addEventListener('keydown', (event) => {
           const step = { ArrowLeft: -1, ArrowRight: 1 }[event.key];
           if (step === undefined) return;
@@ -207,7 +220,7 @@ function createUi(root, home) {
     c.selected = index;
     c.tabs.forEach((tab, i) => {
       tab.setAttribute('aria-selected', i === index ? 'true' : 'false');
-      tab.tabIndex = i === index && c.styles & Style.TabStop ? 0 : -1;
+      tab.tabIndex = i === index && c.traits & Trait.InTabCycle ? 0 : -1;
     });
   }
 
@@ -266,10 +279,10 @@ function createUi(root, home) {
         w.element.setAttribute('role', 'dialog');
         w.element.setAttribute('aria-label', caption);
         const bar = element('div', 'caption');
-        const icon = element('img', 'icon');
-        icon.src = `icons/${root.dataset.program}.png`;
-        icon.alt = '';
-        bar.append(icon, element('span', '', caption));
+        w.icon = element('img', 'icon');
+        w.icon.alt = '';
+        w.icon.hidden = true;
+        bar.append(w.icon, element('span', '', caption));
         w.client = element('div', 'client');
         w.client.style.width = `${width}px`;
         w.client.style.height = `${height}px`;
@@ -284,8 +297,8 @@ function createUi(root, home) {
       }
       windows.set(handle, w);
     },
-    control(handle, id, kind, left, top, width, height, text, styles, name) {
-      const c = makeControl(handle, id, kind, text, styles, name);
+    control(handle, id, kind, left, top, width, height, text, styles, traits, name) {
+      const c = makeControl(handle, id, kind, text, styles, traits, name);
       c.kind = kind;
       place(c.element, left, top, width, height);
       if (styles & Style.Disabled) ui.setEnabled(handle, id, false, c);
@@ -360,6 +373,12 @@ function createUi(root, home) {
       if (w.parent) w.element.setAttribute('role', 'tabpanel');
     },
     place(handle, left, top, width, height) { place(windows.get(handle).element, left, top, width, height); },
+    showProgramIcon(handle) {
+      const w = windows.get(handle);
+      if (!w.icon) return;
+      w.icon.src = `icons/${root.dataset.program}.png`;
+      w.icon.hidden = false;
+    },
     end(handle) {
       if (windows.get(handle).parent === 0) location.assign(home);
     },

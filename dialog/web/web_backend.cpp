@@ -1,5 +1,7 @@
 #include "dialog/web/web_backend.h"
 
+#include "dialog/dialog_rules.h"
+
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -11,10 +13,10 @@
 EM_JS(void, ui_window, (int handle, int parent, int hostId, const char* caption, int width, int height),
       { Module["ui"].window(handle, parent, hostId, UTF8ToString(caption), width, height); });
 EM_JS(void, ui_control,
-      (int handle, int id, int kind, int left, int top, int width, int height, const char* text, int styles,
+      (int handle, int id, int kind, int left, int top, int width, int height, const char* text, int styles, int traits,
        const char* name),
       {
-          Module["ui"].control(handle, id, kind, left, top, width, height, UTF8ToString(text), styles,
+          Module["ui"].control(handle, id, kind, left, top, width, height, UTF8ToString(text), styles, traits,
                                UTF8ToString(name));
       });
 EM_JS(void, ui_set_text, (int handle, int id, const char* text),
@@ -41,6 +43,7 @@ EM_JS(void, ui_select_tab, (int handle, int id, int index), { Module["ui"].selec
 EM_JS(void, ui_show, (int handle, int shown), { Module["ui"].show(handle, shown); });
 EM_JS(void, ui_place, (int handle, int left, int top, int width, int height),
       { Module["ui"].place(handle, left, top, width, height); });
+EM_JS(void, ui_show_program_icon, (int handle), { Module["ui"].showProgramIcon(handle); });
 EM_JS(void, ui_end, (int handle, int result), { Module["ui"].end(handle, result); });
 EM_JS(void, ui_message_box, (const char* text, const char* caption, int icon),
       { Module["ui"].messageBox(UTF8ToString(text), UTF8ToString(caption), icon); });
@@ -50,10 +53,19 @@ EM_JS(void, ui_request_file, (int handle, const char* label, const char* pattern
 namespace dlg::web {
 namespace {
 
-Rect pixelsOf(const ControlTemplate& c) {
-    const int left = pixelsX(c.x, kClassicBaseUnits);
-    const int top = pixelsY(c.y, kClassicBaseUnits);
-    return {left, top, left + pixelsX(c.cx, kClassicBaseUnits), top + pixelsY(c.cy, kClassicBaseUnits)};
+constexpr DialogScale kScale{};
+
+// What the layer says of a control, for the page.
+namespace trait {
+constexpr int InTabCycle = 1;     // reached by Tab
+constexpr int ReportsClicks = 2;  // a click is a command
+}  // namespace trait
+
+int traitsOf(const ControlTemplate& c) {
+    int traits = 0;
+    if (takesFocus(c.kind) && (c.styles & style::TabStop) != 0) traits |= trait::InTabCycle;
+    if (reportsClicks(c.kind)) traits |= trait::ReportsClicks;
+    return traits;
 }
 
 // What a screen reader announces: the template's name for an edit or a list,
@@ -79,9 +91,10 @@ WebWindow::WebWindow(CDialog& dialog, int handle, WebWindow* parent)
 void WebWindow::build() {
     const DialogTemplate& t = m_dialog.Template();
     for (const ControlTemplate& c : t.controls) {
-        const Rect r = pixelsOf(c);
+        const Rect r = kScale.rectOf(c);
         ui_control(m_handle, c.id, static_cast<int>(c.kind), r.left, r.top, r.width(), r.height(),
-                   std::string(c.text).c_str(), static_cast<int>(c.styles), std::string(accessibleName(c)).c_str());
+                   std::string(c.text).c_str(), static_cast<int>(c.styles), traitsOf(c),
+                   std::string(accessibleName(c)).c_str());
         if (c.kind == ControlKind::DropDownList) m_lists[c.id];
     }
 }
@@ -144,7 +157,7 @@ void WebWindow::insertTab(int id, int index, const std::string& title) {
 Rect WebWindow::tabClientRect(int id) const {
     const ControlTemplate* c = findControl(m_dialog.Template(), id);
     if (c == nullptr) throw std::out_of_range("no tab control " + std::to_string(id));
-    const Rect r = pixelsOf(*c);
+    const Rect r = kScale.rectOf(*c);
     return {0, 0, r.width(), r.height()};
 }
 
@@ -160,7 +173,9 @@ void WebWindow::show(Visibility visibility) { ui_show(m_handle, visibility == Vi
 void WebWindow::place(const Rect& pixels) {
     ui_place(m_handle, pixels.left, pixels.top, pixels.width(), pixels.height());
 }
-void WebWindow::setIcon(int) {}  // the page shows its program's icon
+void WebWindow::setIcon(int iconId) {
+    if (iconId == kProgramIconId) ui_show_program_icon(m_handle);
+}
 void WebWindow::end(int result) { ui_end(m_handle, result); }
 
 WebWindow& WebBackend::add(CDialog& dialog, WebWindow* parent, int hostId) {
@@ -169,7 +184,7 @@ WebWindow& WebBackend::add(CDialog& dialog, WebWindow* parent, int hostId) {
     WebWindow& window = *m_windows.back();
     const DialogTemplate& t = dialog.Template();
     ui_window(handle, parent == nullptr ? 0 : parent->handle(), hostId, std::string(t.caption).c_str(),
-              pixelsX(t.cx, kClassicBaseUnits), pixelsY(t.cy, kClassicBaseUnits));
+              kScale.rectOf(t).width(), kScale.rectOf(t).height());
     window.build();
     dialog.attach(&window);
     return window;

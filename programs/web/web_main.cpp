@@ -59,17 +59,22 @@ EMSCRIPTEN_KEEPALIVE void web_write_failed(const char* name) {
     webBackend().messageBox(nullptr, fileio::describe(problem), std::string(dlg::CWinApp::AppName()), dlg::Icon::Stop);
 }
 
-// Keys belong to the top-level window whichever page holds the focus; the
-// focused control counts only if it is the top-level window's own.
+// Keys go to the dialog whose control has the focus (IDC_STATIC: none); the
+// layer decides what they do.
 EMSCRIPTEN_KEEPALIVE void web_key_enter(int handle, int focusedId) {
-    onWindow(handle, [focusedId](dlg::web::WebWindow& w) {
-        dlg::web::WebWindow& top = w.topLevel();
-        top.dialog().keyEnter(&top == &w ? focusedId : dlg::IDC_STATIC);
-    });
+    onWindow(handle, [focusedId](dlg::web::WebWindow& w) { w.dialog().keyEnter(focusedId); });
 }
 
 EMSCRIPTEN_KEEPALIVE void web_key_escape(int handle) {
-    onWindow(handle, [](dlg::web::WebWindow& w) { w.topLevel().dialog().keyEscape(); });
+    onWindow(handle, [](dlg::web::WebWindow& w) { w.dialog().keyEscape(); });
+}
+
+// The focus goes where the layer's tab cycle says, as GotoDlgCtrl puts it.
+EMSCRIPTEN_KEEPALIVE void web_key_tab(int handle, int focusedId, int backward) {
+    onWindow(handle, [=](dlg::web::WebWindow& w) {
+        const auto stop = w.dialog().keyTab(backward ? dlg::TabKey::Backward : dlg::TabKey::Forward, focusedId);
+        if (stop) stop->dialog->GotoDlgCtrl(stop->id);
+    });
 }
 
 EMSCRIPTEN_KEEPALIVE void web_tab_pressed(int handle, int id) {

@@ -12,6 +12,8 @@
 // shown is printed as one line: icon, tab, text (line breaks as \n). The step
 // "dump" prints every edit, list and check box of every window as a line:
 // "=", tab, the name a screen reader announces, tab, what the control shows.
+// The step "tabkeys:N" presses Tab N times and prints, each time, ">", tab and
+// the name (or text) of the control that has the focus.
 
 #include <cstdio>
 #include <fstream>
@@ -102,6 +104,15 @@ int playProgram(Dialog& dialog, std::vector<dlg::CDialog*> pages, const std::str
     backend.onModal = [&](HeadlessWindow& main) {
         for (int i = 0; i < count; ++i) {
             const std::string step = steps[i];
+            if (step.rfind("tabkeys:", 0) == 0) {
+                for (int n = std::stoi(step.substr(8)); n > 0; --n) {
+                    main.pressTabKey(dlg::TabKey::Forward);
+                    const HeadlessWindow* at = backend.focusedWindow();
+                    const dlg::ControlTemplate* c = dlg::findControl(at->dialog().Template(), at->focusedControl());
+                    std::cout << ">\t" << (c->accessibleName.empty() ? c->text : c->accessibleName) << '\n';
+                }
+                continue;
+            }
             if (step == "dump") {
                 dump(main);
                 for (dlg::CDialog* page : pages) dump(backend.windowOf(*page));

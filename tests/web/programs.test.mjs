@@ -64,8 +64,14 @@ for (const engine of ENGINES) {
     });
 
     const button = (name) => session.find({ role: 'button', name });
-    // An accessible name's runs of blanks count as one.
-  const control = (edit) => session.find({ role: edit.role, name: edit.name.replace(/\s+/g, ' ') });
+    // Edits, lists and check boxes by the name they carry (finding them by
+    // role and name takes seconds each in Firefox on a page of 1,800 nodes;
+    // the roles and names are checked once, below); tabs by role and name,
+    // an accessible name's runs of blanks counting as one.
+    const tags = { textbox: 'input.edit', combobox: 'select', checkbox: 'input[type=checkbox]' };
+    const control = (edit) => (edit.role in tags
+      ? session.find(`${tags[edit.role]}[aria-label="${edit.name}"]`)
+      : session.find({ role: edit.role, name: edit.name.replace(/\s+/g, ' ') }));
 
     async function play(edit) {
       const c = await control(edit);
@@ -153,6 +159,67 @@ for (const engine of ENGINES) {
         }
       });
     }
+
+    test('every control has the role and accessible name of the desktop\'s', async () => {
+      const named = {
+        mmTavoSaveEditor: [
+          ['dialog', 'mmTavoSaveEditor'], ['button', '退 出'], ['button', '打开存档'], ['button', '写入存档'],
+          ['textbox', '金钱：'], ['textbox', '背包格数：'], ['textbox', '道具箱第一格 数量'],
+          ...['体力上限：', '别墅：', '牧场房子：', '家具：', '道具箱第一格：', '狗好感：', '狗能力：', '精灵好感：', '精灵能力：']
+            .map((name) => ['combobox', name]),
+        ],
+        TavoSaveEditor: [
+          ['dialog', 'TavoSaveEditor'], ...['财产', '物品', '人际', '说明'].map((name) => ['tab', name]),
+          ['checkbox', '厨房'], ['group', '牧场的房子'], ['textbox', '金 钱：'], ['combobox', '规模：'], ['button', '保 存'],
+        ],
+      };
+      for (const [page, controls] of Object.entries(named)) {
+        await session.open(`${server.url}${page}.html`);
+        for (const [role, name] of controls) await session.find({ role, name });
+        assert.equal(await session.evaluate(() => document.title), page);
+      }
+    });
+
+    test('Tab goes round the layer\'s cycle, pages included; arrows on the tabs; Enter as the layer says', async () => {
+      const boy = programs.find((p) => p.key === 'boy');
+      const native = async (steps) => execFileSync(player, ['play', 'boy', fixtures.boy, ...steps], { encoding: 'utf8' })
+        .split('\n').filter((l) => l.startsWith('>\t')).map((l) => l.slice(2));
+      const focusedName = () => session.evaluate(() => {
+        const e = document.activeElement;
+        if (e.getAttribute('role') === 'tab') return '';
+        return e.getAttribute('aria-label') ?? e.textContent;
+      });
+      const pressTabs = async (count, key = 'Tab') => {
+        const names = [];
+        for (let i = 0; i < count; ++i) {
+          await session.press(key);
+          names.push(await focusedName());
+        }
+        return names;
+      };
+      await session.open(`${server.url}${boy.page}.html`);
+      await waitUntil('the program', () => session.evaluate(() => document.documentElement.dataset.ready === 'true'));
+      const cycle = await native(['tabkeys:31']);
+      assert.ok(cycle.includes('金  钱：') && cycle.includes('退  出'));
+      assert.deepEqual(await pressTabs(cycle.length), cycle);
+      assert.deepEqual(await pressTabs(2, 'Shift+Tab'), [cycle.at(-3), cycle.at(-4)]);
+
+      await (await session.find({ role: 'tab', name: '财产' })).focus();
+      await session.press('ArrowRight');
+      assert.equal(await (await session.find({ role: 'tab', name: '物品' })).attribute('aria-selected'), 'true');
+      assert.deepEqual(await pressTabs(3), await native(['m/1003=tab:1', 'tabkeys:3']));
+
+      await (await session.find({ role: 'textbox', name: '背包格数：' })).focus();
+      await session.press('Enter');
+      await new Promise((r) => setTimeout(r, 200));
+      assert.equal(await session.query('dialog[open]'), null, 'Enter in a box of the boy editor does nothing');
+
+      await session.open(`${server.url}KCheatFile.html`);
+      await waitUntil('the program', () => session.evaluate(() => document.documentElement.dataset.ready === 'true'));
+      await session.press('Enter');
+      assert.deepEqual(await messageBox(), { caption: 'KCheatFile', icon: 0, text: '请先打开ROM文件!', focused: '确定' });
+      assert.deepEqual(await session.errors(), []);
+    });
 
     test('Esc ends the window and the page goes back to the start page', async () => {
       await session.open(`${server.url}mmTavoSaveEditor.html`);
