@@ -81,13 +81,13 @@ function createUi(root, home) {
     return () => module._web_command(handle, id);
   }
 
+  // The control an element belongs to: the innermost, as a page lies inside
+  // the tab control that hosts it.
   function where(target) {
-    for (const [handle, w] of windows) {
-      for (const [id, c] of w.controls) {
-        if (c.element.contains(target)) return { handle, id };
-      }
-    }
-    return null;
+    const e = target.closest && target.closest('[data-control]');
+    if (!e) return null;
+    const [handle, id] = e.dataset.control.split(' ').map(Number);
+    return { handle, id };
   }
 
   function onKey(event, topHandle) {
@@ -303,7 +303,9 @@ function createUi(root, home) {
       place(c.element, left, top, width, height);
       if (styles & Style.Disabled) ui.setEnabled(handle, id, false, c);
       windows.get(handle).client.append(c.element);
-      if (id !== IDC_STATIC) windows.get(handle).controls.set(id, c);
+      if (id === IDC_STATIC) return;
+      c.element.dataset.control = `${handle} ${id}`;
+      windows.get(handle).controls.set(id, c);
     },
     setText(handle, id, text) {
       const c = control(handle, id);

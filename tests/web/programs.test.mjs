@@ -202,7 +202,7 @@ for (const engine of ENGINES) {
       const cycle = await native(['tabkeys:31']);
       assert.ok(cycle.includes('金  钱：') && cycle.includes('退  出'));
       assert.deepEqual(await pressTabs(cycle.length), cycle);
-      assert.deepEqual(await pressTabs(2, 'Shift+Tab'), [cycle.at(-3), cycle.at(-4)]);
+      assert.deepEqual(await pressTabs(2, 'Shift+Tab'), [cycle.at(-2), cycle.at(-3)]);
 
       await (await session.find({ role: 'tab', name: '财产' })).focus();
       await session.press('ArrowRight');
