@@ -8,36 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { ENGINES, launch, siteDir, startServer, waitUntil } from './lib/browsers.js';
-import { player, programs } from './lib/programs.js';
-
-// Plays `steps` natively on a copy of `fixture` named `name`: the messages
-// shown, the values shown after "dump", and the file's bytes afterwards.
-// The file is named as in the page, so that messages name it alike.
-async function playNatively(program, fixture, steps, scratch) {
-  const work = await mkdtemp(path.join(scratch, 'native-'));
-  const file = path.join(work, program.fileName);
-  await copyFile(fixture, file);
-  const out = execFileSync(player, ['play', program.key, program.fileName, ...steps], { encoding: 'utf8', cwd: work });
-  const lines = out.split('\n').filter(Boolean).map((l) => l.split('\t'));
-  return {
-    messages: lines.filter((l) => l[0] !== '=').map(([icon, text]) => ({ icon: Number(icon), text: text.replaceAll('\\n', '\n') })),
-    shown: lines.filter((l) => l[0] === '=').map(([, n, v]) => `${n}=${v}`).sort(),
-    bytes: await readFile(file),
-  };
-}
-
-// What every named edit, list and check box of the page shows.
-function shownInPage() {
-  return [...document.querySelectorAll('#program [aria-label]')]
-    .filter((e) => ['INPUT', 'SELECT'].includes(e.tagName))
-    .map((e) => {
-      const name = e.getAttribute('aria-label');
-      if (e.type === 'checkbox') return `${name}=${e.checked ? 'checked' : 'unchecked'}`;
-      if (e.tagName === 'SELECT') return `${name}=${e.selectedIndex < 0 ? '' : e.options[e.selectedIndex].text}`;
-      return `${name}=${e.value}`;
-    })
-    .sort();
-}
+import { pagePlayer, player, playNatively, programs, shownInPage } from './lib/programs.js';
 
 for (const engine of ENGINES) {
   describe(`the programs in ${engine}`, { timeout: 600_000 }, () => {
@@ -63,52 +34,7 @@ for (const engine of ENGINES) {
       await rm(scratch, { recursive: true, force: true });
     });
 
-    const button = (name) => session.find({ role: 'button', name });
-    // Edits, lists and check boxes by the name they carry (finding them by
-    // role and name takes seconds each in Firefox on a page of 1,800 nodes;
-    // the roles and names are checked once, below); tabs by role and name,
-    // an accessible name's runs of blanks counting as one.
-    const tags = { textbox: 'input.edit', combobox: 'select', checkbox: 'input[type=checkbox]' };
-    const control = (edit) => (edit.role in tags
-      ? session.find(`${tags[edit.role]}[aria-label="${edit.name}"]`)
-      : session.find({ role: edit.role, name: edit.name.replace(/\s+/g, ' ') }));
-
-    async function play(edit) {
-      const c = await control(edit);
-      if (edit.type !== undefined) {
-        await c.clear();
-        await c.type(edit.type);
-      } else if (edit.pick !== undefined) {
-        await c.select(await session.evaluate((e, row) => e.options[row].text, c, edit.pick));
-      } else {
-        await c.click();
-      }
-    }
-
-    async function openFile(program, file) {
-      await session.open(`${server.url}${program.page}.html`);
-      await waitUntil('the program', () => session.evaluate(() => document.documentElement.dataset.ready === 'true'));
-      await session.upload(await button(program.open), file);
-    }
-
-    // The one message box now open: its caption, icon and text; then closed with its button.
-    async function messageBox() {
-      await session.waitForDialog();
-      const shown = await session.evaluate(() => {
-        const d = document.querySelector('dialog[open]');
-        const icon = d.querySelector('.icon');
-        return {
-          caption: d.querySelector('.caption').textContent,
-          icon: icon.classList.contains('stop') ? 2 : icon.classList.contains('warning') ? 1 : 0,
-          text: d.querySelector('.text').textContent,
-          focused: document.activeElement.textContent,
-        };
-      });
-      assert.equal(shown.focused, '确定', 'the default button has the focus');
-      await (await button('确定')).click();
-      await session.waitForNoDialog();
-      return shown;
-    }
+    const { button, control, play, openProgram, openFile, messageBox } = pagePlayer(() => session, () => server);
 
     for (const program of programs) {
       test(`${program.page}: opens through the picker, shows every value, saves the native bytes as a download`, async () => {
@@ -144,8 +70,7 @@ for (const engine of ENGINES) {
             [...(refusal.open === false ? [] : [`${program.opener}=click`]), ...refusal.edits.map((e) => e.at), ...refusal.then],
             scratch);
           assert.ok(expected.messages.length > 0, `${refusal.what}: the native program refuses`);
-          await session.open(`${server.url}${program.page}.html`);
-          await waitUntil('the program', () => session.evaluate(() => document.documentElement.dataset.ready === 'true'));
+          await openProgram(program.page);
           if (refusal.open !== false) {
             await session.upload(await button(program.open), file);
             if (!refusal.fixture) await new Promise((r) => setTimeout(r, 300));
@@ -197,8 +122,7 @@ for (const engine of ENGINES) {
         }
         return names;
       };
-      await session.open(`${server.url}${boy.page}.html`);
-      await waitUntil('the program', () => session.evaluate(() => document.documentElement.dataset.ready === 'true'));
+      await openProgram(boy.page);
       const cycle = await native(['tabkeys:31']);
       assert.ok(cycle.includes('金  钱：') && cycle.includes('退  出'));
       assert.deepEqual(await pressTabs(cycle.length), cycle);
@@ -214,16 +138,14 @@ for (const engine of ENGINES) {
       await new Promise((r) => setTimeout(r, 200));
       assert.equal(await session.query('dialog[open]'), null, 'Enter in a box of the boy editor does nothing');
 
-      await session.open(`${server.url}KCheatFile.html`);
-      await waitUntil('the program', () => session.evaluate(() => document.documentElement.dataset.ready === 'true'));
+      await openProgram('KCheatFile');
       await session.press('Enter');
       assert.deepEqual(await messageBox(), { caption: 'KCheatFile', icon: 0, text: '请先打开ROM文件!', focused: '确定' });
       assert.deepEqual(await session.errors(), []);
     });
 
     test('Esc ends the window and the page goes back to the start page', async () => {
-      await session.open(`${server.url}mmTavoSaveEditor.html`);
-      await waitUntil('the program', () => session.evaluate(() => document.documentElement.dataset.ready === 'true'));
+      await openProgram('mmTavoSaveEditor');
       await (await session.find({ role: 'textbox', name: '金钱：' })).focus();
       await session.press('Escape');
       await waitUntil('the start page', () => session.evaluate(() => location.pathname.endsWith('/index.html')).catch(() => false));

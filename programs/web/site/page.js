@@ -20,5 +20,6 @@
   };
   fit();
   addEventListener('resize', fit);
+  performance.mark('tavo-ready');
   document.documentElement.dataset.ready = 'true';
 })();

@@ -1,8 +1,12 @@
 // The three programs as the browser tests play them: each edit both as the
 // page's control (role and accessible name) and as the native player's step
 // (tests/web/native_player.cpp), the texts a save shows, the refusals.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { copyFile, mkdtemp, readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { waitUntil } from './browsers.js';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 export const player = path.resolve(process.env.WEB_NATIVE_PLAYER ?? path.join(root, 'build/test/tests/web/web_native_player'));
@@ -58,3 +62,90 @@ export const programs = [
     ],
   },
 ];
+
+// Plays `steps` natively on a copy of `fixture` named `name`: the messages
+// shown, the values shown after "dump", and the file's bytes afterwards.
+// The file is named as in the page, so that messages name it alike.
+export async function playNatively(program, fixture, steps, scratch) {
+  const work = await mkdtemp(path.join(scratch, 'native-'));
+  const file = path.join(work, program.fileName);
+  await copyFile(fixture, file);
+  const out = execFileSync(player, ['play', program.key, program.fileName, ...steps], { encoding: 'utf8', cwd: work });
+  const lines = out.split('\n').filter(Boolean).map((l) => l.split('\t'));
+  return {
+    messages: lines.filter((l) => l[0] !== '=').map(([icon, text]) => ({ icon: Number(icon), text: text.replaceAll('\\n', '\n') })),
+    shown: lines.filter((l) => l[0] === '=').map(([, n, v]) => `${n}=${v}`).sort(),
+    bytes: await readFile(file),
+  };
+}
+
+// What every named edit, list and check box of the page shows.
+export function shownInPage() {
+  return [...document.querySelectorAll('#program [aria-label]')]
+    .filter((e) => ['INPUT', 'SELECT'].includes(e.tagName))
+    .map((e) => {
+      const name = e.getAttribute('aria-label');
+      if (e.type === 'checkbox') return `${name}=${e.checked ? 'checked' : 'unchecked'}`;
+      if (e.tagName === 'SELECT') return `${name}=${e.selectedIndex < 0 ? '' : e.options[e.selectedIndex].text}`;
+      return `${name}=${e.value}`;
+    })
+    .sort();
+}
+
+// The page's side of a test: controls found, edits played, the program's
+// page opened, a file opened through the picker, the message box read.
+// `session` and `server` give the test's current ones.
+export function pagePlayer(session, server) {
+  const button = (name) => session().find({ role: 'button', name });
+  // Edits, lists and check boxes by the name they carry (finding them by
+  // role and name takes seconds each in Firefox on a page of 1,800 nodes;
+  // the roles and names are checked once, below); tabs by role and name,
+  // an accessible name's runs of blanks counting as one.
+  const tags = { textbox: 'input.edit', combobox: 'select', checkbox: 'input[type=checkbox]' };
+  const control = (edit) => (edit.role in tags
+    ? session().find(`${tags[edit.role]}[aria-label="${edit.name}"]`)
+    : session().find({ role: edit.role, name: edit.name.replace(/\s+/g, ' ') }));
+
+  async function play(edit) {
+    const c = await control(edit);
+    if (edit.type !== undefined) {
+      await c.clear();
+      await c.type(edit.type);
+    } else if (edit.pick !== undefined) {
+      await c.select(await session().evaluate((e, row) => e.options[row].text, c, edit.pick));
+    } else {
+      await c.click();
+    }
+  }
+
+  async function openProgram(page) {
+    await session().open(`${server().url}${page}.html`);
+    await waitUntil('the program', () => session().evaluate(() => document.documentElement.dataset.ready === 'true'));
+  }
+
+  async function openFile(program, file) {
+    await openProgram(program.page);
+    await session().upload(await button(program.open), file);
+  }
+
+  // The one message box now open: its caption, icon and text; then closed with its button.
+  async function messageBox() {
+    await session().waitForDialog();
+    const shown = await session().evaluate(() => {
+      const d = document.querySelector('dialog[open]');
+      const icon = d.querySelector('.icon');
+      return {
+        caption: d.querySelector('.caption').textContent,
+        icon: icon.classList.contains('stop') ? 2 : icon.classList.contains('warning') ? 1 : 0,
+        text: d.querySelector('.text').textContent,
+        focused: document.activeElement.textContent,
+      };
+    });
+    assert.equal(shown.focused, '确定', 'the default button has the focus');
+    await (await button('确定')).click();
+    await session().waitForNoDialog();
+    return shown;
+  }
+
+  return { button, control, play, openProgram, openFile, messageBox };
+}
