@@ -224,6 +224,20 @@ function createUi(root, home) {
     });
   }
 
+  const escapeHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;');
+
+  function showSelectedRow(c) {
+    c.input.innerHTML = c.row < 0 ? '' : `<option>${escapeHtml(c.rows[c.row])}</option>`;
+    c.input.selectedIndex = c.row < 0 ? -1 : 0;
+  }
+
+  function showAllRows(c) {
+    if (c.allShown) return;
+    c.allShown = true;
+    c.input.innerHTML = c.rows.map((r) => `<option>${escapeHtml(r)}</option>`).join('');
+    c.input.selectedIndex = c.row;
+  }
+
   function showNextBox() {
     const box = boxesHeld ? null : boxQueue.shift();
     if (!box) {
@@ -323,16 +337,34 @@ function createUi(root, home) {
     isEnabled(handle, id) { return control(handle, id).element.classList.contains('disabled') ? 0 : 1; },
     setChecked(handle, id, checked) { control(handle, id).input.checked = !!checked; },
     isChecked(handle, id) { return control(handle, id).input.checked ? 1 : 0; },
-    // Every row of a list in one go: one parse, not a call per row.
+    // A list holds its rows as one text until it is first used (focused,
+    // pressed, touched): until then the <select> shows only the selected
+    // row, so that a window of many long lists is drawn at once. Then every
+    // row goes in with one parse, not a call per row.
     setRows(handle, id, joined) {
-      const rows = joined.split('\n');
-      rows.pop();
-      const escape = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;');
-      control(handle, id).input.innerHTML = rows.map((r) => `<option>${escape(r)}</option>`).join('');
-      control(handle, id).input.selectedIndex = -1;
+      const c = control(handle, id);
+      c.rows = joined.split('\n');
+      c.rows.pop();
+      c.row = -1;
+      if (!c.lazy) {
+        c.lazy = true;
+        for (const event of ['focus', 'pointerdown', 'mousedown', 'touchstart', 'keydown']) {
+          c.input.addEventListener(event, () => showAllRows(c), { capture: true });
+        }
+      }
+      c.allShown = false;
+      showSelectedRow(c);
     },
-    selectRow(handle, id, row) { control(handle, id).input.selectedIndex = row; },
-    selectedRow(handle, id) { return control(handle, id).input.selectedIndex; },
+    selectRow(handle, id, row) {
+      const c = control(handle, id);
+      c.row = row;
+      if (c.allShown) c.input.selectedIndex = row;
+      else showSelectedRow(c);
+    },
+    selectedRow(handle, id) {
+      const c = control(handle, id);
+      return c.allShown ? c.input.selectedIndex : c.row;
+    },
     focus(handle, id) {
       const c = control(handle, id);
       const target = c.kind === Kind.TabControl ? c.tabs[c.selected] : c.input;

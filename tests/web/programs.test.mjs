@@ -103,6 +103,11 @@ for (const engine of ENGINES) {
         for (const [role, name] of controls) await session.find({ role, name });
         assert.equal(await session.evaluate(() => document.title), page);
       }
+      await openProgram('KCheatFile');
+      await (await session.find({ role: 'button', name: '写 入' })).click();
+      await session.waitForDialog();
+      await session.find({ role: 'alertdialog', name: 'KCheatFile' });
+      await session.find({ role: 'button', name: '确定' });
     });
 
     test('Tab goes round the layer\'s cycle, pages included; arrows on the tabs; Enter as the layer says', async () => {

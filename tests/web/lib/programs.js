@@ -112,6 +112,7 @@ export function pagePlayer(session, server) {
       await c.clear();
       await c.type(edit.type);
     } else if (edit.pick !== undefined) {
+      await c.focus();  // a list gets its rows when first used
       await c.select(await session().evaluate((e, row) => e.options[row].text, c, edit.pick));
     } else {
       await c.click();
@@ -142,7 +143,7 @@ export function pagePlayer(session, server) {
       };
     });
     assert.equal(shown.focused, '确定', 'the default button has the focus');
-    await (await button('确定')).click();
+    await (await session().find('dialog[open] .buttons button')).click();
     await session().waitForNoDialog();
     return shown;
   }
