@@ -6,6 +6,8 @@
 #   tavo-save-tools_<version>_amd64.deb  the three programs and tavo, made by CPack
 #   TavoSaveTools-<version>-win64.zip     the three programs and tavo.exe, 64-bit Windows
 #   TavoSaveTools-<version>-win32.zip     the same for 32-bit Windows
+#   TavoSaveTools-<version>-web.zip       the browser version's site, as built
+#                                         into WEB_SITE (default: build/web/site)
 #   SHA256SUMS
 #
 # The version is the project's (project() in CMakeLists.txt). Every date and
@@ -33,6 +35,9 @@ export SOURCE_DATE_EPOCH
 export QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH
 export TZ=UTC LC_ALL=C.UTF-8
 prefix_map="-ffile-prefix-map=$root=."
+site=$(realpath -m "${WEB_SITE:-$root/build/web/site}")
+[[ -f $site/index.html ]] ||
+    { echo "package.sh: no built site in $site (no index.html): build it with scripts/web/build-site.sh first" >&2; exit 1; }
 
 step() { printf '\n== %s\n' "$1"; }
 
@@ -52,7 +57,7 @@ rm -rf "$work/cpack"
 cpack --config "$work/linux/CPackConfig.cmake" -B "$work/cpack" >/dev/null
 cp "$work/cpack"/*.deb "$out/"
 
-# The entries in name order under one folder, each with the commit's time and
+# The files in path order under one folder, each with the commit's time and
 # no extra fields, names stored as UTF-8 and marked so (the flag Windows'
 # Explorer reads for 说明.txt). Info-ZIP's zip cannot set that flag.
 make_zip() {  # folder (inside $work/stage), zip file
@@ -60,9 +65,12 @@ make_zip() {  # folder (inside $work/stage), zip file
 import os, sys, time, zipfile
 stage, folder, target, epoch = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 stamp = time.gmtime(epoch)[:6]
+top = os.path.join(stage, folder)
+names = sorted(os.path.relpath(os.path.join(parent, file), top).replace(os.sep, "/")
+               for parent, _, files in os.walk(top) for file in files)
 with zipfile.ZipFile(target, "w") as archive:
-    for name in sorted(os.listdir(os.path.join(stage, folder))):
-        with open(os.path.join(stage, folder, name), "rb") as source:
+    for name in names:
+        with open(os.path.join(top, name), "rb") as source:
             data = source.read()
         entry = zipfile.ZipInfo(folder + "/" + name, date_time=stamp)
         entry.create_system = 3
@@ -93,6 +101,13 @@ for arch in win64 win32; do
     readme_for_windows "$work/stage/$folder/说明.txt"
     make_zip "$folder" "$out/$folder.zip"
 done
+
+step "web zip"
+folder=TavoSaveTools-$version-web
+rm -rf "$work/stage/$folder"
+mkdir -p "$work/stage"
+cp -R "$site" "$work/stage/$folder"
+make_zip "$folder" "$out/$folder.zip"
 
 step "SHA256SUMS"
 (cd "$out" && sha256sum -- *.deb *.zip >SHA256SUMS && cat SHA256SUMS)

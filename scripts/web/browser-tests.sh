@@ -15,10 +15,11 @@
 # from tests/web/package-lock.json (scripts/install-deps.sh installs both).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-site=$(realpath -m "${1:-$root/build/web/site}")
-out=$(realpath -m "${2:-$root/build/artifacts/web}")
-shift $(($# < 2 ? $# : 2))
+folders=()
+while [[ $# -gt 0 && $1 != -- ]]; do folders+=("$1"); shift; done
 [[ ${1:-} == -- ]] && shift
+site=$(realpath -m "${folders[0]:-$root/build/web/site}")
+out=$(realpath -m "${folders[1]:-$root/build/artifacts/web}")
 
 [[ -d $root/tests/web/node_modules ]] ||
     { echo "browser-tests.sh: the npm packages are missing: run scripts/install-deps.sh" >&2; exit 1; }

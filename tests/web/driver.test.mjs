@@ -37,6 +37,7 @@ for (const engine of ENGINES) {
       await session.open(url);
       await statusBecomes('ready');
       assert.equal(await session.evaluate(() => document.title), '驱动测试页');
+      assert.deepEqual(await session.evaluate(() => [innerWidth, innerHeight]), [1024, 768]);
       assert.deepEqual(server.requests.map((r) => `${r.method} ${r.path}`).sort(),
                        ['GET /', 'GET /empty.wasm', 'GET /fixture.css', 'GET /fixture.js']);
     });
@@ -91,9 +92,12 @@ for (const engine of ENGINES) {
       await name.clear();
       await session.type('xy');
       assert.equal(await name.value(), 'xy');
+      await session.press('Tab');
+      await statusBecomes('name: xy');
       const crop = await session.find({ role: 'combobox', name: 'Crop' });
       await crop.select('Potato');
       assert.equal(await crop.value(), 'Potato');
+      await statusBecomes('crop: Potato');
       await assert.rejects(crop.select('Carrot'), /no row "Carrot" in the list: "保留原值", "Turnip", "Potato"/);
       await (await button('Ask')).click();
       const dialog = await session.waitForDialog();
@@ -114,6 +118,7 @@ for (const engine of ENGINES) {
       await session.open(url);
       await session.upload(await button('Open…'), file);
       await statusBecomes(`opened 存档 1.sav, ${original.length} bytes`);
+      assert.equal(await session.evaluate(() => window.pickerCancelled ?? false), false, 'the picker answered cancel');
       await (await session.find('#name')).type('改');
       const expected = Buffer.concat([original, Buffer.from('改')]);
       for (const via of ['file', 'blob']) {
@@ -132,6 +137,19 @@ for (const engine of ENGINES) {
       await statusBecomes('ping: pong');
       assert.deepEqual(await session.recordedRequests(), [`${url}ping.txt`]);
       assert.deepEqual(server.requests, [{ method: 'GET', path: '/ping.txt' }]);
+
+      // A service worker's own fetch.
+      await session.evaluate(() => navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready));
+      await session.startRecordingRequests();
+      server.requests.length = 0;
+      const answer = await session.evaluate(() => new Promise((resolve) => {
+        navigator.serviceWorker.addEventListener('message', (event) => resolve(event.data));
+        navigator.serviceWorker.ready.then((registration) => registration.active.postMessage('ping.txt'));
+      }));
+      assert.equal(answer, 'pong');
+      assert.deepEqual(server.requests, [{ method: 'GET', path: '/ping.txt' }]);
+      assert.deepEqual(await session.recordedRequests(), session.supports.workerRequests ? [`${url}ping.txt`] : []);
+      await session.evaluate(() => navigator.serviceWorker.ready.then((registration) => registration.unregister()));
     });
 
     test('the page sees the network gone: the server dropping connections, the engine offline', async () => {

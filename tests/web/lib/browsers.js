@@ -54,7 +54,8 @@ const chromiumArgs = [
 ];
 
 // Starts `engine` ('chromium', 'firefox' or 'webkit') with one page of the
-// given size, downloads going into a fresh folder of its own.
+// given size in CSS pixels, downloads going into a fresh folder of its own
+// (under WEB_DOWNLOADS, or the system's temporary folder).
 export async function launch(engine, { width = 1024, height = 768 } = {}) {
   const work = await mkdtemp(path.join(process.env.WEB_DOWNLOADS ?? os.tmpdir(), `${engine}-`));
   const downloads = path.join(work, 'downloads');
@@ -146,6 +147,22 @@ function takeBlobDownload() {
   });
 }
 
+// Installed in the page before an upload in Firefox or WebKit: a file
+// input's click() or showPicker() records the input instead of opening the
+// picker.
+function installPickerCatcher() {
+  if (window.__filePickers) return;
+  window.__filePickers = [];
+  for (const method of ['click', 'showPicker']) {
+    const original = HTMLInputElement.prototype[method];
+    if (!original) continue;
+    HTMLInputElement.prototype[method] = function () {
+      if (this.type === 'file') window.__filePickers.push(this);
+      else original.call(this);
+    };
+  }
+}
+
 // Resolves after two frames, when an engine has painted what changed.
 function afterTwoFrames() {
   return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve(true))));
@@ -186,6 +203,21 @@ class Session {
   // The one element matching `target`, waited for.
   async find(target, { timeout = timeoutDefault } = {}) {
     return waitUntil(`${describeTarget(target)} in ${this.engine}`, () => this.query(target), timeout);
+  }
+
+  // Clicks `trigger`, whose handler opens a file picker, and gives `file`
+  // to the file input as a pick does (input and change fire; no cancel).
+  // Chromium: the real picker, intercepted. Firefox and WebKit answer a
+  // picker opened under automation with a cancel event before the file
+  // arrives, so there the page's call (click() or showPicker() on the input)
+  // is caught and the file set on that input, which must be in the document.
+  // upload(trigger, file, {timeout}) is each engine's.
+
+  async _catchFilePicker(trigger, timeout) {
+    await this.evaluate(installPickerCatcher);
+    await trigger.click();
+    return waitUntil('the page to open a file picker',
+      () => this._evaluateHandle(() => window.__filePickers.shift() ?? null), timeout);
   }
 
   // The element that has the keyboard focus, or null.
@@ -348,12 +380,26 @@ class PuppeteerSession extends Session {
     this._requests = null;
     page.on('pageerror', (error) => this._driverErrors.push(String(error?.message ?? error)));
     page.on('request', (request) => this._requests?.push(request.url()));
+    this._workers = [];
+    if (engine === 'chromium') page.browserContext().on('targetcreated', (target) => this._watchWorker(target));
+  }
+
+  // A service worker's own requests are not the page's: Chromium tells of
+  // them on the worker's target, once asked to.
+  _watchWorker(target) {
+    if (target.type() !== 'service_worker') return;
+    this._workers.push((async () => {
+      const worker = await target.createCDPSession();
+      worker.on('Network.requestWillBeSent', (event) => this._requests?.push(event.request.url));
+      await worker.send('Network.enable');
+    })());
   }
 
   // What this engine's driver can do beyond the common ground.
   get supports() {
     return {
       requests: 'driver',
+      workerRequests: this.engine === 'chromium',
       offline: true,
       phone: this.engine === 'chromium',
       pageErrorsDuringLoad: true,
@@ -401,9 +447,11 @@ class PuppeteerSession extends Session {
     await this.page.keyboard.type(text);
   }
 
-  // Clicks `trigger`, whose handler opens the file input's picker, and
-  // picks `file` in it.
   async upload(trigger, file, { timeout = timeoutDefault } = {}) {
+    if (this.engine === 'firefox') {
+      await (await this._catchFilePicker(trigger, timeout)).uploadFile(path.resolve(file));
+      return;
+    }
     const [chooser] = await Promise.all([this.page.waitForFileChooser({ timeout }), trigger.click()]);
     await chooser.accept([path.resolve(file)]);
   }
@@ -415,8 +463,11 @@ class PuppeteerSession extends Session {
     return file;
   }
 
-  // From now on, records the address of every request the page makes.
+  // From now on, records the address of every request the page makes, and
+  // in Chromium its service workers too (a worker that starts later may
+  // make its first requests unseen).
   async startRecordingRequests() {
+    await Promise.all(this._workers);
     this._requests = [];
   }
 
@@ -542,6 +593,7 @@ class WebKitSession extends Session {
   get supports() {
     return {
       requests: 'resource-timing',
+      workerRequests: false,
       offline: false,
       phone: false,
       pageErrorsDuringLoad: false,
@@ -617,14 +669,8 @@ class WebKitSession extends Session {
     await this.driver.actions().sendKeys(text).perform();
   }
 
-  // Clicks `trigger` (MiniBrowser under automation answers the picker its
-  // handler opens with "cancel") and then hands `file` to the page's file
-  // input, found by `input`, which fires its change event as a pick does.
-  async upload(trigger, file, { input = 'input[type=file]' } = {}) {
-    await trigger.click();
-    const [field] = await this.driver.findElements(By.css(input));
-    if (!field) throw new Error(`upload: no file input "${input}" in the page`);
-    await field.sendKeys(path.resolve(file));
+  async upload(trigger, file, { timeout = timeoutDefault } = {}) {
+    await (await this._catchFilePicker(trigger, timeout)).sendKeys(path.resolve(file));
   }
 
   async screenshot(name) {
@@ -696,7 +742,10 @@ async function launchWebKit(engine, { work, downloads, width, height }) {
       browserName: 'MiniBrowser',
       'webkitgtk:browserOptions': { binary: executables.webkitBrowser, args: ['--automation'] },
     });
+    // The window's size, less MiniBrowser's toolbar, is the page's.
     await driver.manage().window().setRect({ width, height });
+    const inner = await driver.executeScript('return [innerWidth, innerHeight]');
+    await driver.manage().window().setRect({ width: 2 * width - inner[0], height: 2 * height - inner[1] });
     return new WebKitSession(work, downloads, driver, service);
   } catch (error) {
     service.kill();
