@@ -2,8 +2,8 @@
 // The dialog layer's windows on Qt 6 Widgets. A template becomes a fixed-size
 // window whose controls sit at their dialog-unit places, converted to pixels
 // with the base units of the template's font. What the player does (clicks,
-// Enter, Esc, the close box, a press on a tab) is handed to the CDialog; the
-// backend decides nothing of the programs' own.
+// Enter, Esc, Tab, the close box, a press on a tab) is handed to the CDialog;
+// the backend decides nothing of the programs' own, nor of the keys.
 
 #include <QIcon>
 #include <QString>
@@ -35,7 +35,6 @@ public:
     QtWindow& operator=(const QtWindow&) = delete;
 
     CDialog& dialog() const { return m_dialog; }
-    QtWindow& topLevel();
     bool isTopLevel() const { return m_parent == nullptr; }
     QWidget* widget() const { return m_widget; }
     QWidget* control(int id) const;                       // nullptr for an id the template does not have
@@ -48,10 +47,9 @@ public:
     int exec();
     QtWindow& adoptPage(std::unique_ptr<QtWindow> page);
 
-    // The player's keys, from any control of this window or of its pages.
-    void enterPressed(const QtWindow& owner, int focusedId);
-    void escapePressed();
-    void closeBoxPressed();
+    // Tab or Shift+Tab anywhere in a top-level window: the focus moves where
+    // the layer says (CDialog::keyTab), from the control that has it.
+    void tabPressed(TabKey key);
 
     // IWindow
     void setText(int id, const std::string& text) override;
@@ -86,8 +84,7 @@ private:
 
     void realiseControls();
     void connectControl(Control& control);
-    void chainTabOrder(const std::vector<QWidget*>& focusable);
-    void chainPageAfterHost(int hostId, const std::vector<QWidget*>& focusable);
+    bool findFocus(const QWidget* focused, TabStop& found);
     const Control& entry(int id) const;
     Control& entry(int id);
 
@@ -99,7 +96,6 @@ private:
     QWidget* m_widget = nullptr;
     std::map<int, Control> m_controls;
     std::vector<QWidget*> m_inTemplateOrder;
-    std::map<int, QWidget*> m_chainEnds;  // per host control: the last widget of its pages' tab order
     std::vector<std::unique_ptr<QtWindow>> m_pages;
     std::optional<int> m_result;
     bool m_running = false;

@@ -58,16 +58,18 @@ QWidget* createEdit(const ControlTemplate& control, QWidget* parent, const QFont
     return edit;
 }
 
-// The open list drops below the box (see DropDownBelowStyle) and shows as
-// many rows as fit into the template's height below the closed box.
-QWidget* createDropDownList(const ControlTemplate& control, QWidget* parent, BaseUnits units, const QFont& valueFont) {
+QWidget* createDropDownList(QWidget* parent, const QFont& valueFont) {
     auto* list = new NativeDropDownList(parent);
     list->setFont(valueFont);
     list->setEditable(false);
-    const int closed = DialogScale{units}.y(kClosedListHeight);
-    const int rowHeight = list->fontMetrics().height();
-    list->setMaxVisibleItems(std::max(1, (DialogScale{units}.y(control.cy) - closed) / rowHeight));
     return list;
+}
+
+// The open list drops below the box (see DropDownBelowStyle) with the rows the
+// layer gives it room for, from the closed box's height and a row's as Qt
+// draws them; Qt's popup draws its frame around the rows it shows.
+void fitOpenRows(QComboBox& list, const ControlTemplate& control, BaseUnits units) {
+    list.setMaxVisibleItems(openListRows(control, DialogScale{units}, {list.height(), list.fontMetrics().height(), 0}));
 }
 
 // Clicks go through a label to whatever lies below it, as they do through a
@@ -90,14 +92,14 @@ QWidget* createRule(QWidget* parent) {
     return rule;
 }
 
-QWidget* createWidget(const ControlTemplate& control, QWidget* parent, BaseUnits units, const QFont& valueFont,
+QWidget* createWidget(const ControlTemplate& control, QWidget* parent, const QFont& valueFont,
                       std::function<void()> onTabPress) {
     switch (control.kind) {
         case ControlKind::PushButton:
         case ControlKind::DefPushButton: return createButton(control, parent);
         case ControlKind::CheckBox: return new QCheckBox(toQString(control.text), parent);
         case ControlKind::Edit: return createEdit(control, parent, valueFont);
-        case ControlKind::DropDownList: return createDropDownList(control, parent, units, valueFont);
+        case ControlKind::DropDownList: return createDropDownList(parent, valueFont);
         case ControlKind::Static: return createStatic(control, parent);
         case ControlKind::GroupBox: return new GroupFrame(toQString(control.text), parent);
         case ControlKind::TabControl: return new TabHost(parent, std::move(onTabPress));
@@ -162,8 +164,8 @@ BaseUnits baseUnitsOf(const QFont& font) {
 }
 
 QRect pixelRect(const ControlTemplate& control, BaseUnits units) {
-    return {DialogScale{units}.x(control.x), DialogScale{units}.y(control.y), DialogScale{units}.x(control.cx),
-            DialogScale{units}.y(control.cy)};
+    const Rect r = DialogScale{units}.rectOf(control);
+    return {r.left, r.top, r.width(), r.height()};
 }
 
 Rect toRect(const QRect& rect) { return {rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height()}; }
@@ -181,7 +183,9 @@ void DropDownBelowStyle::install() {
 
 NativeDropDownList::NativeDropDownList(QWidget* parent) : QComboBox(parent) {}
 
-int NativeDropDownList::scaled(int pixelsAt96Dpi) const { return std::max(1, pixelsAt96Dpi * logicalDpiX() / 96); }
+int NativeDropDownList::scaled(int pixelsAt96Dpi) const {
+    return std::max(1, DialogScale{kClassicBaseUnits, logicalDpiX()}.pixels(pixelsAt96Dpi));
+}
 
 QRect NativeDropDownList::buttonArea() const {
     const int frame = scaled(kListFrame);
@@ -237,6 +241,11 @@ void ModalFrame::keyPressEvent(QKeyEvent* event) {
 void ModalFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     m_keys.closeBox();
+}
+
+bool ModalFrame::focusNextPrevChild(bool next) {
+    m_keys.tab(next ? TabKey::Forward : TabKey::Backward);
+    return true;
 }
 
 PressTabBar::PressTabBar(QWidget* parent, std::function<void()> onLeftPress)
@@ -339,13 +348,10 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
 
 QWidget* createControl(const ControlTemplate& control, QWidget* parent, BaseUnits units, const QFont& valueFont,
                        std::function<void()> onTabPress) {
-    QWidget* widget = createWidget(control, parent, units, valueFont, std::move(onTabPress));
+    QWidget* widget = createWidget(control, parent, valueFont, std::move(onTabPress));
     widget->setGeometry(geometryOf(control, *widget, units));
+    if (control.kind == ControlKind::DropDownList) fitOpenRows(*static_cast<QComboBox*>(widget), control, units);
     widget->setEnabled(!has(control, style::Disabled));
-    if (takesFocus(control.kind) && !has(control, style::TabStop)) {
-        QWidget* target = widget->focusProxy() != nullptr ? widget->focusProxy() : widget;
-        target->setFocusPolicy(Qt::ClickFocus);  // reached by the mouse, skipped by Tab
-    }
     nameForScreenReaders(control, widget);
     return widget;
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "dialog/backend.h"
+#include "dialog/dialog.h"
 #include "dialog/dialog_rules.h"
 #include "dialog/dialog_template.h"
 
@@ -76,13 +77,16 @@ private:
 };
 
 // A top-level window that never closes by itself: Enter, Esc and the close box
-// are reported, and only QDialog::done (from IWindow::end) closes it.
+// are reported, and only QDialog::done (from IWindow::end) closes it. Tab and
+// Shift+Tab, wherever in the window they are pressed, are reported too,
+// instead of following Qt's focus chain.
 class ModalFrame final : public QDialog {
 public:
     struct Keys {
         std::function<void()> enter;
         std::function<void()> escape;
         std::function<void()> closeBox;
+        std::function<void(TabKey)> tab;
     };
     explicit ModalFrame(Keys keys);
 
@@ -91,6 +95,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     Keys m_keys;

@@ -13,14 +13,13 @@
 namespace dlg::qt {
 namespace {
 
-constexpr int kProgramIconId = 128;  // the icon resource every program's window asks for
-
 std::unique_ptr<QDialog> createFrame(const DialogTemplate& dialog, BaseUnits units, ModalFrame::Keys keys) {
     auto frame = std::make_unique<ModalFrame>(std::move(keys));
     frame->setWindowTitle(toQString(dialog.caption));
     frame->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint);
-    frame->setFixedSize(DialogScale{units}.x(dialog.cx), DialogScale{units}.y(dialog.cy));
+    const Rect client = DialogScale{units}.rectOf(dialog);
+    frame->setFixedSize(client.width(), client.height());
     return frame;
 }
 
@@ -35,9 +34,9 @@ QtWindow::QtWindow(QtBackend& backend, CDialog& dialog, QtWindow* parent, int ho
     const QFont font = dialogFont(t);
     m_units = baseUnitsOf(font);
     if (parent == nullptr) {
-        m_frame = createFrame(
-            t, m_units,
-            {[this] { enterPressed(*this, IDC_STATIC); }, [this] { escapePressed(); }, [this] { closeBoxPressed(); }});
+        m_frame = createFrame(t, m_units,
+                              {[this] { m_dialog.keyEnter(IDC_STATIC); }, [this] { m_dialog.keyEscape(); },
+                               [this] { m_dialog.closeBox(); }, [this](TabKey key) { tabPressed(key); }});
         m_widget = m_frame.get();
     } else {
         QWidget* host = parent->control(hostId);
@@ -48,13 +47,6 @@ QtWindow::QtWindow(QtBackend& backend, CDialog& dialog, QtWindow* parent, int ho
     }
     m_widget->setFont(font);
     realiseControls();
-    if (parent != nullptr) {
-        std::vector<QWidget*> focusable;
-        for (const ControlTemplate& c : t.controls) {
-            if (c.id != IDC_STATIC && takesFocus(c.kind)) focusable.push_back(focusTarget(entry(c.id).widget));
-        }
-        parent->chainPageAfterHost(hostId, focusable);
-    }
     m_backend.registerWindow(*this);
 }
 
@@ -65,13 +57,9 @@ QtWindow::~QtWindow() {
     m_frame.reset();
 }
 
-QtWindow& QtWindow::topLevel() { return m_parent == nullptr ? *this : m_parent->topLevel(); }
-
 void QtWindow::realiseControls() {
     auto* keys = new KeyRouter(
-        m_widget, [this](int focusedId) { topLevel().enterPressed(*this, focusedId); },
-        [this] { topLevel().escapePressed(); });
-    std::vector<QWidget*> focusable;
+        m_widget, [this](int focusedId) { m_dialog.keyEnter(focusedId); }, [this] { m_dialog.keyEscape(); });
     std::vector<QWidget*> frames;
     QLabel* labelBefore = nullptr;
     const QFont valueFont = dataFont(m_dialog.Template());
@@ -87,42 +75,22 @@ void QtWindow::realiseControls() {
         Control& control = m_controls[c.id];
         control = {&c, widget, {}};
         connectControl(control);
-        if (takesFocus(c.kind)) {
-            focusable.push_back(focusTarget(widget));
-            keys->watch(focusTarget(widget), c.id, (c.styles & style::Digits) != 0);
-        }
+        if (takesFocus(c.kind)) keys->watch(focusTarget(widget), c.id, (c.styles & style::Digits) != 0);
     }
     // Frames are drawn behind the controls inside them, which are their siblings.
     for (QWidget* frame : frames) frame->lower();
-    chainTabOrder(focusable);
 }
 
 void QtWindow::connectControl(Control& control) {
     const int id = control.source->id;
-    if (isPushButton(control.source->kind) || control.source->kind == ControlKind::CheckBox) {
+    if (reportsClicks(control.source->kind)) {
         QObject::connect(static_cast<QAbstractButton*>(control.widget), &QAbstractButton::clicked, m_widget,
                          [this, id] { m_dialog.command(id); });
     }
     if (control.source->kind == ControlKind::TabControl) {
-        m_chainEnds[id] = focusTarget(control.widget);
         QObject::connect(static_cast<TabHost*>(control.widget)->bar(), &QTabBar::currentChanged, m_widget,
                          [this, id] { m_dialog.tabChanged(id); });
     }
-}
-
-void QtWindow::chainTabOrder(const std::vector<QWidget*>& focusable) {
-    for (std::size_t i = 1; i < focusable.size(); ++i) QWidget::setTabOrder(focusable[i - 1], focusable[i]);
-}
-
-// A page's controls follow its host control in the tab order, page after page.
-void QtWindow::chainPageAfterHost(int hostId, const std::vector<QWidget*>& focusable) {
-    auto end = m_chainEnds.find(hostId);
-    QWidget* previous = end != m_chainEnds.end() ? end->second : focusTarget(entry(hostId).widget);
-    for (QWidget* widget : focusable) {
-        QWidget::setTabOrder(previous, widget);
-        previous = widget;
-    }
-    m_chainEnds[hostId] = previous;
 }
 
 QtWindow& QtWindow::adoptPage(std::unique_ptr<QtWindow> page) {
@@ -162,14 +130,29 @@ int QtWindow::exec() {
     return m_result.value_or(IDCANCEL);
 }
 
-// Keys belong to the top-level dialog; a page's control counts as no control of it.
-void QtWindow::enterPressed(const QtWindow& owner, int focusedId) {
-    m_dialog.keyEnter(&owner == this ? focusedId : IDC_STATIC);
+// The control with the focus is this window's or a page's; Qt's own focus
+// chain is not followed.
+void QtWindow::tabPressed(TabKey key) {
+    TabStop from{&m_dialog, IDC_STATIC};
+    findFocus(m_widget->focusWidget(), from);
+    const std::optional<TabStop> to = from.dialog->keyTab(key, from.id);
+    const QtWindow* owner = to ? m_backend.windowOf(*to->dialog) : nullptr;
+    if (owner == nullptr) return;
+    // A Tab focus reason, so that an edit selects its whole text as the layer asks.
+    focusTarget(owner->entry(to->id).widget)
+        ->setFocus(key == TabKey::Forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
-void QtWindow::escapePressed() { m_dialog.keyEscape(); }
-
-void QtWindow::closeBoxPressed() { m_dialog.closeBox(); }
+bool QtWindow::findFocus(const QWidget* focused, TabStop& found) {
+    for (const auto& [id, control] : m_controls) {
+        if (focused != nullptr && focusTarget(control.widget) == focused) {
+            found = {&m_dialog, id};
+            return true;
+        }
+    }
+    return std::any_of(m_pages.begin(), m_pages.end(),
+                       [&](const std::unique_ptr<QtWindow>& page) { return page->findFocus(focused, found); });
+}
 
 void QtWindow::setText(int id, const std::string& text) {
     const Control& c = entry(id);

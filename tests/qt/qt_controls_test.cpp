@@ -171,58 +171,58 @@ TEST(QtControls, ScreenReadersHearEveryControlsName) {
     });
 }
 
-// The ids of the controls met along the focus chain from `first`, in order.
-std::vector<int> tabOrder(const std::vector<std::pair<QtWindow*, std::vector<int>>>& windows, QWidget* first) {
-    std::map<QWidget*, int> ids;
-    for (const auto& [window, controls] : windows) {
-        for (int id : controls) {
-            QWidget* control = window->control(id);
-            ids[control->focusProxy() != nullptr ? control->focusProxy() : control] = id;
-        }
+// The widgets that take the keys for a window's enabled tab stops, in template order.
+std::vector<QWidget*> tabStopsOf(const QtWindow& window) {
+    std::vector<QWidget*> stops;
+    for (const ControlTemplate& c : window.dialog().Template().controls) {
+        if ((c.styles & dlg::style::TabStop) == 0 || !window.control(c.id)->isEnabled()) continue;
+        QWidget* control = window.control(c.id);
+        stops.push_back(control->focusProxy() != nullptr ? control->focusProxy() : control);
     }
-    std::vector<int> order;
-    QWidget* w = first;
-    do {
-        if (auto found = ids.find(w); found != ids.end()) order.push_back(found->second);
-        w = w->nextInFocusChain();
-    } while (w != first);
-    return order;
+    return stops;
 }
 
-std::vector<int> focusableIds(const dlg::DialogTemplate& t) {
-    std::vector<int> ids;
-    for (const ControlTemplate& c : t.controls) {
-        if ((c.styles & dlg::style::TabStop) != 0) ids.push_back(c.id);
+// The widgets Tab visits from `first`, once round and back to it.
+std::vector<QWidget*> tabWalk(QWidget* first, std::size_t stops) {
+    first->setFocus();
+    std::vector<QWidget*> seen{first};
+    for (std::size_t i = 0; i < stops; ++i) {
+        QTest::keyClick(seen.back(), Qt::Key_Tab);
+        seen.push_back(first->window()->focusWidget());
     }
-    return ids;
+    return seen;
 }
 
-// Within a window, Tab follows the template; a page's controls follow its tab control.
+// Tab follows the template; with each page shown in turn, the page's
+// controls follow its tab control, and a disabled control is passed by.
 TEST(QtControls, TabOrderFollowsTheTemplates) {
     QtBackend backend{QString()};
     dlg::setBackend(&backend);
     boyeditor::CSaveEditorDlg boy;
     runModal(backend, boy, [&](QtWindow& main) {
-        std::vector<std::pair<QtWindow*, std::vector<int>>> windows{{&main, focusableIds(main.dialog().Template())}};
-        std::vector<int> expected{boyeditor::main_ids::IDC_TAB};
+        const std::vector<QWidget*> mainStops = tabStopsOf(main);
+        ASSERT_EQ(mainStops.front(), main.tabBar(boyeditor::main_ids::IDC_TAB));
+        EXPECT_FALSE(main.control(boyeditor::main_ids::IDC_SAVE)->isEnabled());
         const dlg::CDialog* pages[] = {&boy.AssetsPage(), &boy.ItemsPage(), &boy.RelationsPage(),
                                        &boy.InstructionsPage()};
-        for (const dlg::CDialog* page : pages) {
-            const std::vector<int> ids = focusableIds(page->Template());
-            windows.emplace_back(backend.windowOf(*page), ids);
-            expected.insert(expected.end(), ids.begin(), ids.end());
+        for (int index = 0; index < 4; ++index) {
+            SCOPED_TRACE("page " + std::to_string(index));
+            main.tabBar(boyeditor::main_ids::IDC_TAB)->setCurrentIndex(index);
+            std::vector<QWidget*> expected{mainStops.front()};
+            const std::vector<QWidget*> pageStops = tabStopsOf(*backend.windowOf(*pages[index]));
+            expected.insert(expected.end(), pageStops.begin(), pageStops.end());
+            expected.insert(expected.end(), mainStops.begin() + 1, mainStops.end());
+            expected.push_back(mainStops.front());
+            EXPECT_EQ(tabWalk(mainStops.front(), expected.size() - 1), expected);
         }
-        const std::vector<int> mainIds = focusableIds(boyeditor::kMainDialog);
-        expected.insert(expected.end(), mainIds.begin() + 1, mainIds.end());  // after the tab control, its first
-        // Ids repeat between windows, so compare along the chain, window by window.
-        EXPECT_EQ(tabOrder(windows, main.tabBar(boyeditor::main_ids::IDC_TAB)), expected);
         main.end(dlg::IDCANCEL);
     });
 
     girleditor::CGirlSaveEditorDlg girl;
     runModal(backend, girl, [&](QtWindow& window) {
-        const std::vector<int> ids = focusableIds(girleditor::kGirlEditorDialog);
-        EXPECT_EQ(tabOrder({{&window, ids}}, window.control(ids.front())), ids);
+        std::vector<QWidget*> expected = tabStopsOf(window);
+        expected.push_back(expected.front());
+        EXPECT_EQ(tabWalk(expected.front(), expected.size() - 1), expected);
         window.end(dlg::IDCANCEL);
     });
     dlg::setBackend(nullptr);
