@@ -125,5 +125,32 @@ for (const engine of ENGINES) {
       assert.ok(Buffer.from(await session.evaluate(readOpfsFile, girl.fileName), 'base64').equals(changed), 'nothing written');
       assert.deepEqual(await session.errors(), []);
     });
+
+    test('a write the File System Access API refuses is reported, the file unchanged', { skip: engine !== 'chromium' && 'the API is Chromium\'s' }, async () => {
+      await fresh(installOpfsPicker, girl.fileName, true);
+      await openProgram(girl.page);
+      const original = await readFile(fixture);
+      await session.evaluate(writeOpfsFile, girl.fileName, original.toString('base64'));
+      await (await button(girl.open)).click();
+      await waitUntil('the loaded file', async () => (await session.evaluate(shownInPage)).some((v) => v.startsWith('金钱：') && v !== '金钱：=0'));
+      for (const edit of girl.edits) await play(edit);
+      await (await button(girl.save)).click();
+      assert.deepEqual(await messageBox(), {
+        caption: girl.page, icon: 2, focused: '确定', text: `文件“${girl.fileName}”：写入文件失败。没有写入任何数据。`,
+      });
+      assert.ok(Buffer.from(await session.evaluate(readOpfsFile, girl.fileName), 'base64').equals(original));
+    });
+
+    test('on a phone\'s screen the window is zoomed to its width', { skip: engine !== 'chromium' && 'phone emulation is Chromium\'s' }, async () => {
+      await fresh();
+      await session.emulatePhone();
+      await openProgram('TavoSaveEditor');
+      const fit = await session.evaluate(() => ({
+        window: document.querySelector('#program > .window').getBoundingClientRect().right,
+        screen: document.documentElement.clientWidth,
+      }));
+      assert.ok(fit.window <= fit.screen, `the window ends at ${fit.window} px on a screen ${fit.screen} px wide`);
+      await session.screenshot('TavoSaveEditor-phone');
+    });
   });
 }

@@ -15,7 +15,7 @@
   const fit = () => {
     const window_ = root.firstElementChild;
     window_.style.zoom = '';
-    const room = document.documentElement.clientWidth - 8;
+    const room = document.documentElement.clientWidth - 16;  // the page's margin on both sides
     if (window_.offsetWidth > room) window_.style.zoom = String(room / window_.offsetWidth);
   };
   fit();

@@ -2,8 +2,14 @@
 // answer: it picks the file `name` of the origin-private file system, whose
 // handles write the way a picked file's do. Installed by the tests alone,
 // before the page's scripts run; the site has no such code.
-export function installOpfsPicker(name) {
-  window.showOpenFilePicker = async () => [await (await navigator.storage.getDirectory()).getFileHandle(name)];
+// With `refuseWrites`, the handle refuses to write, as a browser does when
+// the player denies the permission.
+export function installOpfsPicker(name, refuseWrites = false) {
+  window.showOpenFilePicker = async () => {
+    const handle = await (await navigator.storage.getDirectory()).getFileHandle(name);
+    if (!refuseWrites) return [handle];
+    return [{ getFile: () => handle.getFile(), createWritable: () => Promise.reject(new DOMException('denied', 'NotAllowedError')) }];
+  };
 }
 
 // In the page: the file's bytes (base64) put into, or read from, the
