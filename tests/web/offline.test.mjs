@@ -64,7 +64,10 @@ for (const engine of ENGINES) {
       }
       await session.startRecordingRequests();
       server.requests.length = 0;
+      assert.equal(await session.evaluate(() => fetch('index.html').then(() => 'fetched', () => 'refused')), 'refused',
+        'the Content-Security-Policy refuses a request');
       await editAndDownload();
+      // The download's blob: address is the page's own memory, not a request.
       assert.deepEqual((await session.recordedRequests()).filter((url) => !url.startsWith('blob:')), []);
       assert.deepEqual(server.requests, []);
     });
