@@ -15,11 +15,7 @@ function createFiles(ui) {
   // The bytes go into the module's memory a slice at a time: a 32 MiB image
   // is in memory once, plus one slice.
   async function hold(name, file, delivery) {
-    const size = module.lengthBytesUTF8(name) + 1;
-    const nameAt = module._malloc(size);
-    module.stringToUTF8(name, nameAt, size);
-    const at = module._web_file_hold(nameAt, file.size, delivery);
-    module._free(nameAt);
+    const at = ui.withUtf8(name, (nameAt) => module._web_file_hold(nameAt, file.size, delivery));
     for (let offset = 0; offset < file.size; offset += chunk) {
       const bytes = new Uint8Array(await file.slice(offset, offset + chunk).arrayBuffer());
       module.HEAPU8.set(bytes, at + offset);

@@ -69,12 +69,14 @@ function createUi(root, home) {
     }
   }
 
+  // `text` in the module's memory for the length of `use`.
   function withUtf8(text, use) {
-    const size = module.lengthBytesUTF8(text) + 1;
-    const at = module._malloc(size);
-    module.stringToUTF8(text, at, size);
-    use(at);
-    module._free(at);
+    const at = ui.newUtf8(text);
+    try {
+      return use(at);
+    } finally {
+      module._free(at);
+    }
   }
 
   function commandOf(handle, id) {
@@ -280,6 +282,8 @@ function createUi(root, home) {
   const ui = {
     attach(m) { module = m; },
     files: null,
+    withUtf8,
+    // A text for the module, which frees it.
     newUtf8(text) {
       const size = module.lengthBytesUTF8(text) + 1;
       const at = module._malloc(size);
