@@ -15,6 +15,7 @@ constexpr int kRelationsTab = 2;
 
 constexpr dlg::FileFilter kSaveFilter{"VBA存档文件 (*.sav)", " *.sav"};
 constexpr char kSaved[] = "保存成功";
+constexpr char kSavedAsDownload[] = "修改后的存档已下载，请用它替换原来的存档";
 constexpr char kInfoText[] = "先打开VBA存档，改好后按“保  存”";
 
 }  // namespace
@@ -79,6 +80,7 @@ void CPageTabCtrl::switchTo(int index) {
 
 CSaveEditorDlg::CSaveEditorDlg(fileio::IFileSystem& fileSystem)
     : CDialog(kMainDialog),
+      m_fileSystem(fileSystem),
       m_image(fileSystem),
       m_assetsPage(m_image),
       m_itemsPage(m_image),
@@ -143,7 +145,7 @@ void CSaveEditorDlg::OnSave() {
         MessageBox(fileio::describe(problem), dlg::Icon::Stop);
         return;
     }
-    MessageBox(kSaved);
+    MessageBox(m_fileSystem.delivery(m_image.Path()) == fileio::Delivery::Download ? kSavedAsDownload : kSaved);
 }
 
 CSaveEditorApp::CSaveEditorApp() : CWinApp("TavoSaveEditor") {}

@@ -54,6 +54,13 @@ public:
     virtual FileError reserve(std::uint64_t offset, std::uint64_t length, Storage& out) = 0;
 };
 
+// Where a write that succeeded leaves the bytes: in the file itself, or in a
+// changed copy the player is handed (a browser's download) to put in its place.
+enum class Delivery {
+    InPlace,
+    Download,
+};
+
 class IFileSystem {
 public:
     virtual ~IFileSystem() = default;
@@ -61,9 +68,15 @@ public:
     virtual FileError open(const std::string& path, Access access, std::unique_ptr<IByteFile>& out) = 0;
     // The identity of the file the path names now; FileError::NotFound if none.
     virtual FileError identify(const std::string& path, FileIdentity& out) = 0;
+    // Where a write into the file at `path` ends up; a file system on a disk
+    // writes in place.
+    virtual Delivery delivery(const std::string& path) const {
+        (void)path;
+        return Delivery::InPlace;
+    }
 };
 
-// The platform's own file system (POSIX or Win32).
+// The platform's own file system (POSIX, Win32, or a browser page's files).
 IFileSystem& nativeFileSystem();
 
 }  // namespace fileio

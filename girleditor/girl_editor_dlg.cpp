@@ -78,7 +78,7 @@ constexpr int kFullRow = 1;
 const dlg::DialogTemplate kGirlEditorDialog{IDD, dlg::DialogKind::Modal, "mmTavoSaveEditor", 212, 275, kControls};
 
 CGirlSaveEditorDlg::CGirlSaveEditorDlg(fileio::IFileSystem& fileSystem)
-    : CDialog(kGirlEditorDialog), m_image(fileSystem) {}
+    : CDialog(kGirlEditorDialog), m_fileSystem(fileSystem), m_image(fileSystem) {}
 
 void CGirlSaveEditorDlg::DoDataExchange(dlg::CDataExchange& dx) {
     dlg::DDX_Text(dx, IDC_MONEY, m_money);
@@ -125,7 +125,8 @@ void CGirlSaveEditorDlg::OnWrite() {
         MessageBox(fileio::describe(problem), dlg::Icon::Stop);
         return;
     }
-    MessageBox("存档修改成功!");
+    const bool downloaded = m_fileSystem.delivery(m_image.Path()) == fileio::Delivery::Download;
+    MessageBox(downloaded ? "修改后的存档已下载，请用它替换原来的存档!" : "存档修改成功!");
 }
 
 bool CGirlSaveEditorDlg::numbersInRange() {

@@ -86,7 +86,8 @@ void CRomPatchDlg::OnWrite() {
         MessageBox(fileio::describe(problem), dlg::Icon::Stop);
         return;
     }
-    MessageBox("写入成功!");
+    const bool downloaded = m_fileSystem.delivery(m_romPath) == fileio::Delivery::Download;
+    MessageBox(downloaded ? "修改后的ROM已下载，请用它替换原来的ROM文件!" : "写入成功!");
 }
 
 CRomPatchApp::CRomPatchApp() : CWinApp("KCheatFile") {}

@@ -31,6 +31,8 @@ cmake --build build/test --parallel "$jobs"
 ctest --test-dir build/test --output-on-failure --parallel "$jobs"
 
 step "browser suite in Chromium, Firefox and WebKit"
+# The tests compare with build/test's web_native_player.
+JOBS=$jobs scripts/web/build-site.sh build/web/site
 scripts/web/browser-tests.sh build/web/site "$artifacts/web"
 
 step "tests with AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -1,0 +1,436 @@
+// The page's side of the web backend (web_backend.cpp): draws a dialog
+// template's controls as HTML at the places the module gives, reads and sets
+// their values, and passes the player's clicks and keys back to the module.
+// It decides nothing of its own: where Tab goes, which button Enter presses,
+// what Esc does, which clicks are commands and every text come from the module.
+'use strict';
+
+const Kind = { PushButton: 0, DefPushButton: 1, CheckBox: 2, Edit: 3, DropDownList: 4, Static: 5, GroupBox: 6, TabControl: 7, Rule: 8 };
+const Style = { Digits: 1, RightAlign: 2, ReadOnly: 4, Disabled: 16, Multiline: 256 };
+// What the layer says of a control (web_backend.cpp).
+const Trait = { InTabCycle: 1, ReportsClicks: 2 };
+const IDC_STATIC = -1;
+
+function createUi(root, home) {
+  const windows = new Map();  // handle → { element, client, controls: Map id → control, parent }
+  let module = null;
+  let fileRequest = null;     // the file dialog the running command asked for
+  let boxOpen = false;
+  let boxesHeld = false;      // message boxes wait until a command's bytes are written
+  const boxQueue = [];
+  let focusAfterBox = null;
+
+  function element(tag, className, text) {
+    const e = document.createElement(tag);
+    if (className) e.className = className;
+    if (text) e.textContent = text;
+    return e;
+  }
+
+  function control(handle, id) {
+    const c = windows.get(handle).controls.get(id);
+    if (!c) throw new Error(`no control ${id} in window ${handle}`);
+    return c;
+  }
+
+  // A command from the player: runs in the module at once, inside the click
+  // (a download it starts keeps the click's permission), then the page does
+  // what the module asked for meanwhile.
+  function run(command) {
+    if (ui.files.holdsHandles) return runOverHandles(command);
+    command();
+    if (fileRequest) {
+      const request = fileRequest;
+      fileRequest = null;
+      ui.files.pick(request, command);
+    }
+  }
+
+  // With files picked through the File System Access API, the command sees
+  // them as they are now, and what it says is shown once its bytes are in
+  // the files; a write the API refused is reported instead.
+  async function runOverHandles(command) {
+    boxesHeld = true;
+    try {
+      await ui.files.refresh();
+      command();
+      const request = fileRequest;
+      fileRequest = null;
+      if (request) ui.files.pick(request, command);
+      const failed = await ui.files.flush();
+      if (failed.length > 0) {
+        boxQueue.length = 0;
+        boxesHeld = false;
+        for (const name of failed) withUtf8(name, (at) => module._web_write_failed(at));
+      }
+    } finally {
+      boxesHeld = false;
+      if (!boxOpen) showNextBox();
+    }
+  }
+
+  // `text` in the module's memory for the length of `use`.
+  function withUtf8(text, use) {
+    const at = ui.newUtf8(text);
+    try {
+      return use(at);
+    } finally {
+      module._free(at);
+    }
+  }
+
+  function commandOf(handle, id) {
+    return () => module._web_command(handle, id);
+  }
+
+  // The control an element belongs to: the innermost, as a page lies inside
+  // the tab control that hosts it.
+  function where(target) {
+    const e = target.closest && target.closest('[data-control]');
+    if (!e) return null;
+    const [handle, id] = e.dataset.control.split(' ').map(Number);
+    return { handle, id };
+  }
+
+  function onKey(event, topHandle) {
+    if (event.isComposing || event.altKey || event.ctrlKey || event.metaKey) return;
+    const at = () => where(event.target) || { handle: topHandle, id: IDC_STATIC };
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      const { handle, id } = at();
+      run(() => module._web_key_enter(handle, id));
+    } else if (event.key === 'Escape') {
+      event.preventDefault();
+      const { handle } = at();
+      run(() => module._web_key_escape(handle));
+    } else if (event.key === 'Tab') {
+      event.preventDefault();
+      const { handle, id } = at();
+      module._web_key_tab(handle, id, event.shiftKey ? 1 : 0);
+    }
+  }
+
+  function place(e, left, top, width, height) {
+    e.style.left = `${left}px`;
+    e.style.top = `${top}px`;
+    e.style.width = `${width}px`;
+    e.style.height = `${height}px`;
+  }
+
+  function named(e, name) {
+    if (name) e.setAttribute('aria-label', name);
+  }
+
+  function focusable(e, traits) {
+    e.tabIndex = traits & Trait.InTabCycle ? 0 : -1;
+  }
+
+  function clicks(e, traits, handle, id) {
+    if (traits & Trait.ReportsClicks) e.addEventListener('click', () => run(commandOf(handle, id)));
+  }
+
+  // Keys typed into a digits-only edit: anything but digits is dropped, as
+  // the desktop's number boxes do; pasted text goes in whole.
+  function digitsOnly(event) {
+    if (event.inputType === 'insertText' && event.data && /[^0-9]/.test(event.data)) event.preventDefault();
+  }
+
+  function makeControl(handle, id, kind, text, styles, traits, name) {
+    switch (kind) {
+      case Kind.PushButton:
+      case Kind.DefPushButton: {
+        const b = element('button', kind === Kind.DefPushButton ? 'button default' : 'button', text);
+        b.type = 'button';
+        focusable(b, traits);
+        clicks(b, traits, handle, id);
+        return { element: b, input: b };
+      }
+      case Kind.CheckBox: {
+        const l = element('label', 'check');
+        const i = document.createElement('input');
+        i.type = 'checkbox';
+        named(i, name);
+        focusable(i, traits);
+        clicks(i, traits, handle, id);
+        const t = element('span', '', text);
+        l.append(i, t);
+        return { element: l, input: i, label: t };
+      }
+      case Kind.Edit: {
+        const i = document.createElement('input');
+        i.type = 'text';
+        i.className = 'edit';
+        i.spellcheck = false;
+        i.autocomplete = 'off';
+        named(i, name);
+        focusable(i, traits);
+        if (styles & Style.Digits) {
+          i.inputMode = 'numeric';
+          i.addEventListener('beforeinput', digitsOnly);
+        }
+        if (styles & Style.RightAlign) i.classList.add('right');
+        if (styles & Style.ReadOnly) i.readOnly = true;
+        i.value = text;
+        return { element: i, input: i };
+      }
+      case Kind.DropDownList: {
+        const s = document.createElement('select');
+        s.className = 'list';
+        named(s, name);
+        focusable(s, traits);
+        return { element: s, input: s };
+      }
+      case Kind.GroupBox: {
+        const g = element('div', 'group');
+        g.setAttribute('role', 'group');
+        named(g, text);
+        g.append(element('span', 'legend', text));
+        return { element: g };
+      }
+      case Kind.TabControl: {
+        const t = element('div', 'tabctl');
+        const strip = element('div', 'tabs');
+        strip.setAttribute('role', 'tablist');
+        const body = element('div', 'tabbody');
+        t.append(strip, body);
+        const c = { element: t, strip, tabs: [], selected: 0, traits };
+        strip.addEventListener('keydown', (event) => {
+          const step = { ArrowLeft: -1, ArrowRight: 1 }[event.key];
+          if (step === undefined) return;
+          event.preventDefault();
+          const index = Math.min(Math.max(c.selected + step, 0), c.tabs.length - 1);
+          if (index === c.selected) return;
+          selectTab(handle, id, index);
+          run(() => module._web_tab_changed(handle, id));
+        });
+        return c;
+      }
+      case Kind.Rule: {
+        const r = element('div', 'rule');
+        r.setAttribute('aria-hidden', 'true');
+        return { element: r };
+      }
+      default: {
+        const s = element('div', styles & Style.Multiline ? 'static multiline' : 'static', text);
+        return { element: s };
+      }
+    }
+  }
+
+  function selectTab(handle, id, index) {
+    const c = control(handle, id);
+    c.selected = index;
+    c.tabs.forEach((tab, i) => {
+      tab.setAttribute('aria-selected', i === index ? 'true' : 'false');
+      tab.tabIndex = i === index && c.traits & Trait.InTabCycle ? 0 : -1;
+    });
+  }
+
+  const escapeHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;');
+
+  function showSelectedRow(c) {
+    c.input.innerHTML = c.row < 0 ? '' : `<option>${escapeHtml(c.rows[c.row])}</option>`;
+    c.input.selectedIndex = c.row < 0 ? -1 : 0;
+  }
+
+  function showAllRows(c) {
+    if (c.allShown) return;
+    c.allShown = true;
+    c.input.innerHTML = c.rows.map((r) => `<option>${escapeHtml(r)}</option>`).join('');
+    c.input.selectedIndex = c.row;
+  }
+
+  function showNextBox() {
+    const box = boxesHeld ? null : boxQueue.shift();
+    if (!box) {
+      boxOpen = false;
+      if (focusAfterBox) focusAfterBox.focus();
+      focusAfterBox = null;
+      return;
+    }
+    boxOpen = true;
+    const d = element('dialog', 'messagebox');
+    d.setAttribute('role', 'alertdialog');
+    d.setAttribute('aria-modal', 'true');
+    const caption = element('div', 'caption', box.caption);
+    caption.id = 'messagebox-caption';
+    const body = element('div', 'body');
+    const icon = element('span', ['icon', 'icon warning', 'icon stop'][box.icon] || 'icon');
+    if (box.icon) icon.setAttribute('aria-hidden', 'true');
+    const text = element('p', 'text', box.text);
+    text.id = 'messagebox-text';
+    body.append(icon, text);
+    const form = element('form', 'buttons');
+    form.method = 'dialog';
+    const ok = element('button', 'button default', '确定');
+    ok.value = 'ok';
+    ok.autofocus = true;
+    form.append(ok);
+    d.append(caption, body, form);
+    d.setAttribute('aria-labelledby', caption.id);
+    d.setAttribute('aria-describedby', text.id);
+    d.addEventListener('close', () => {
+      d.remove();
+      showNextBox();
+    });
+    document.body.append(d);
+    d.showModal();
+    ok.focus();
+  }
+
+  // Called by the module (web_backend.cpp).
+  const ui = {
+    attach(m) { module = m; },
+    files: null,
+    withUtf8,
+    // A text for the module, which frees it.
+    newUtf8(text) {
+      const size = module.lengthBytesUTF8(text) + 1;
+      const at = module._malloc(size);
+      module.stringToUTF8(text, at, size);
+      return at;
+    },
+    window(handle, parent, hostId, caption, width, height) {
+      const w = { controls: new Map(), parent };
+      if (parent === 0) {
+        w.element = element('div', 'window');
+        w.element.setAttribute('role', 'dialog');
+        w.element.setAttribute('aria-label', caption);
+        const bar = element('div', 'caption');
+        w.icon = element('img', 'icon');
+        w.icon.alt = '';
+        w.icon.hidden = true;
+        bar.append(w.icon, element('span', '', caption));
+        w.client = element('div', 'client');
+        w.client.style.width = `${width}px`;
+        w.client.style.height = `${height}px`;
+        w.element.append(bar, w.client);
+        w.element.addEventListener('keydown', (event) => onKey(event, handle));
+        document.title = caption;
+        root.append(w.element);
+      } else {
+        w.element = w.client = element('div', 'page');
+        place(w.element, 0, 0, width, height);
+        control(parent, hostId).element.append(w.element);
+      }
+      windows.set(handle, w);
+    },
+    control(handle, id, kind, left, top, width, height, text, styles, traits, name) {
+      const c = makeControl(handle, id, kind, text, styles, traits, name);
+      c.kind = kind;
+      place(c.element, left, top, width, height);
+      if (styles & Style.Disabled) ui.setEnabled(handle, id, false, c);
+      windows.get(handle).client.append(c.element);
+      if (id === IDC_STATIC) return;
+      c.element.dataset.control = `${handle} ${id}`;
+      windows.get(handle).controls.set(id, c);
+    },
+    setText(handle, id, text) {
+      const c = control(handle, id);
+      if (c.kind === Kind.Edit) c.input.value = text;
+      else (c.label || c.element).textContent = text;
+    },
+    text(handle, id) {
+      const c = control(handle, id);
+      return c.kind === Kind.Edit ? c.input.value : (c.label || c.element).textContent;
+    },
+    setEnabled(handle, id, enabled, c = control(handle, id)) {
+      if (c.input) c.input.disabled = !enabled;
+      c.element.classList.toggle('disabled', !enabled);
+    },
+    isEnabled(handle, id) { return control(handle, id).element.classList.contains('disabled') ? 0 : 1; },
+    setChecked(handle, id, checked) { control(handle, id).input.checked = !!checked; },
+    isChecked(handle, id) { return control(handle, id).input.checked ? 1 : 0; },
+    // A list holds its rows as one text until it is first used (focused,
+    // pressed, touched): until then the <select> shows only the selected
+    // row, so that a window of many long lists is drawn at once. Then every
+    // row goes in with one parse, not a call per row.
+    setRows(handle, id, joined) {
+      const c = control(handle, id);
+      c.rows = joined.split('\n');
+      c.rows.pop();
+      c.row = -1;
+      if (!c.lazy) {
+        c.lazy = true;
+        for (const event of ['focus', 'pointerdown', 'mousedown', 'touchstart', 'keydown']) {
+          c.input.addEventListener(event, () => showAllRows(c), { capture: true });
+        }
+      }
+      c.allShown = false;
+      showSelectedRow(c);
+    },
+    selectRow(handle, id, row) {
+      const c = control(handle, id);
+      c.row = row;
+      if (c.allShown) c.input.selectedIndex = row;
+      else showSelectedRow(c);
+    },
+    selectedRow(handle, id) {
+      const c = control(handle, id);
+      return c.allShown ? c.input.selectedIndex : c.row;
+    },
+    focus(handle, id) {
+      const c = control(handle, id);
+      const target = c.kind === Kind.TabControl ? c.tabs[c.selected] : c.input;
+      if (!target) return;
+      if (boxOpen) focusAfterBox = target;
+      else target.focus();
+    },
+    selectAllText(handle, id) { control(handle, id).input.select(); },
+    insertTab(handle, id, index, title) {
+      const c = control(handle, id);
+      const tab = element('button', 'tab', title);
+      tab.type = 'button';
+      tab.setAttribute('role', 'tab');
+      tab.addEventListener('mousedown', (event) => {
+        event.preventDefault();
+        tab.focus();
+        selectTab(handle, id, c.tabs.indexOf(tab));
+        run(() => module._web_tab_pressed(handle, id));
+      });
+      c.strip.insertBefore(tab, c.tabs[index] || null);
+      c.tabs.splice(index, 0, tab);
+      selectTab(handle, id, c.selected);
+    },
+    tabRect(handle, id, index) {
+      const c = control(handle, id);
+      const tab = c.tabs[index];
+      if (!tab) return [0, 0, 0, 0];
+      const left = c.strip.offsetLeft + tab.offsetLeft;
+      const top = c.strip.offsetTop + tab.offsetTop;
+      return [left, top, left + tab.offsetWidth, top + tab.offsetHeight];
+    },
+    focusedTab(handle, id) { return control(handle, id).selected; },
+    selectTab(handle, id, index) {
+      selectTab(handle, id, index);
+      ui.focus(handle, id);
+    },
+    show(handle, shown) {
+      const w = windows.get(handle);
+      w.element.hidden = !shown;
+      if (w.parent) w.element.setAttribute('role', 'tabpanel');
+    },
+    place(handle, left, top, width, height) { place(windows.get(handle).element, left, top, width, height); },
+    showProgramIcon(handle) {
+      const w = windows.get(handle);
+      if (!w.icon) return;
+      w.icon.src = `icons/${root.dataset.program}.png`;
+      w.icon.hidden = false;
+    },
+    end(handle) {
+      if (windows.get(handle).parent === 0) location.assign(home);
+    },
+    messageBox(text, caption, icon) {
+      if (!boxOpen && document.activeElement !== document.body) focusAfterBox = document.activeElement;
+      boxQueue.push({ text, caption, icon });
+      if (!boxOpen && !boxesHeld) showNextBox();
+    },
+    requestFile(handle, label, pattern) { fileRequest = { handle, label, pattern: pattern.trim() }; },
+    // The file the player picked is held now: the command that asked for it runs again.
+    answerFile(name, command) {
+      withUtf8(name, (at) => module._web_answer_file(at));
+      run(command);
+    },
+  };
+  return ui;
+}

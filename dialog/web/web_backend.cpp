@@ -1,0 +1,232 @@
+#include "dialog/web/web_backend.h"
+
+#include "dialog/dialog_rules.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+// The page's side of the backend (ui.js); windows are known there by handle.
+// Texts cross as UTF-8; a text coming back is malloc'ed by the page.
+EM_JS(void, ui_window, (int handle, int parent, int hostId, const char* caption, int width, int height),
+      { Module["ui"].window(handle, parent, hostId, UTF8ToString(caption), width, height); });
+EM_JS(void, ui_control,
+      (int handle, int id, int kind, int left, int top, int width, int height, const char* text, int styles, int traits,
+       const char* name),
+      {
+          Module["ui"].control(handle, id, kind, left, top, width, height, UTF8ToString(text), styles, traits,
+                               UTF8ToString(name));
+      });
+EM_JS(void, ui_set_text, (int handle, int id, const char* text),
+      { Module["ui"].setText(handle, id, UTF8ToString(text)); });
+EM_JS(char*, ui_text, (int handle, int id), { return Module["ui"].newUtf8(Module["ui"].text(handle, id)); });
+EM_JS(void, ui_set_enabled, (int handle, int id, int enabled), { Module["ui"].setEnabled(handle, id, enabled); });
+EM_JS(int, ui_is_enabled, (int handle, int id), { return Module["ui"].isEnabled(handle, id); });
+EM_JS(void, ui_set_checked, (int handle, int id, int checked), { Module["ui"].setChecked(handle, id, checked); });
+EM_JS(int, ui_is_checked, (int handle, int id), { return Module["ui"].isChecked(handle, id); });
+EM_JS(void, ui_set_rows, (int handle, int id, const char* rows),
+      { Module["ui"].setRows(handle, id, UTF8ToString(rows)); });
+EM_JS(void, ui_select_row, (int handle, int id, int row), { Module["ui"].selectRow(handle, id, row); });
+EM_JS(int, ui_selected_row, (int handle, int id), { return Module["ui"].selectedRow(handle, id); });
+EM_JS(void, ui_focus, (int handle, int id), { Module["ui"].focus(handle, id); });
+EM_JS(void, ui_select_all_text, (int handle, int id), { Module["ui"].selectAllText(handle, id); });
+EM_JS(void, ui_insert_tab, (int handle, int id, int index, const char* title),
+      { Module["ui"].insertTab(handle, id, index, UTF8ToString(title)); });
+EM_JS(void, ui_tab_rect, (int handle, int id, int index, int* out), {
+    const r = Module["ui"].tabRect(handle, id, index);
+    HEAP32.set(r, out >> 2);
+});
+EM_JS(int, ui_focused_tab, (int handle, int id), { return Module["ui"].focusedTab(handle, id); });
+EM_JS(void, ui_select_tab, (int handle, int id, int index), { Module["ui"].selectTab(handle, id, index); });
+EM_JS(void, ui_show, (int handle, int shown), { Module["ui"].show(handle, shown); });
+EM_JS(void, ui_place, (int handle, int left, int top, int width, int height),
+      { Module["ui"].place(handle, left, top, width, height); });
+EM_JS(void, ui_show_program_icon, (int handle), { Module["ui"].showProgramIcon(handle); });
+EM_JS(void, ui_end, (int handle, int result), { Module["ui"].end(handle, result); });
+EM_JS(void, ui_message_box, (const char* text, const char* caption, int icon),
+      { Module["ui"].messageBox(UTF8ToString(text), UTF8ToString(caption), icon); });
+EM_JS(void, ui_request_file, (int handle, const char* label, const char* pattern),
+      { Module["ui"].requestFile(handle, UTF8ToString(label), UTF8ToString(pattern)); });
+
+namespace dlg::web {
+namespace {
+
+constexpr DialogScale kScale{};
+
+// What the layer says of a control, for the page.
+namespace trait {
+constexpr int InTabCycle = 1;     // reached by Tab
+constexpr int ReportsClicks = 2;  // a click is a command
+}  // namespace trait
+
+int traitsOf(const ControlTemplate& c) {
+    int traits = 0;
+    if (takesFocus(c.kind) && (c.styles & style::TabStop) != 0) traits |= trait::InTabCycle;
+    if (reportsClicks(c.kind)) traits |= trait::ReportsClicks;
+    return traits;
+}
+
+// What a screen reader announces: the template's name for an edit or a list,
+// a button's or a check box's own text.
+std::string_view accessibleName(const ControlTemplate& c) {
+    if (!c.accessibleName.empty()) return c.accessibleName;
+    const bool ownText =
+        c.kind == ControlKind::PushButton || c.kind == ControlKind::DefPushButton || c.kind == ControlKind::CheckBox;
+    return ownText ? c.text : std::string_view{};
+}
+
+std::string takeText(char* text) {
+    std::string taken(text);
+    std::free(text);
+    return taken;
+}
+
+}  // namespace
+
+WebWindow::WebWindow(CDialog& dialog, int handle, WebWindow* parent)
+    : m_dialog(dialog), m_handle(handle), m_parent(parent) {}
+
+void WebWindow::build() {
+    const DialogTemplate& t = m_dialog.Template();
+    for (const ControlTemplate& c : t.controls) {
+        const Rect r = kScale.rectOf(c);
+        ui_control(m_handle, c.id, static_cast<int>(c.kind), r.left, r.top, r.width(), r.height(),
+                   std::string(c.text).c_str(), static_cast<int>(c.styles), traitsOf(c),
+                   std::string(accessibleName(c)).c_str());
+        if (c.kind == ControlKind::DropDownList) m_lists[c.id];
+    }
+}
+
+WebWindow::List& WebWindow::list(int id) {
+    const auto found = m_lists.find(id);
+    if (found == m_lists.end()) throw std::out_of_range("no list " + std::to_string(id));
+    return found->second;
+}
+
+void WebWindow::showRows() {
+    for (auto& [id, rows] : m_lists) showRows(id, rows);
+}
+
+void WebWindow::showRows(int id, List& list) {
+    if (list.shown) return;
+    std::string joined;
+    for (const std::string& row : list.rows) joined.append(row).push_back('\n');
+    ui_set_rows(m_handle, id, joined.c_str());
+    list.shown = true;
+}
+
+void WebWindow::setText(int id, const std::string& text) { ui_set_text(m_handle, id, text.c_str()); }
+std::string WebWindow::text(int id) const { return takeText(ui_text(m_handle, id)); }
+void WebWindow::setEnabled(int id, bool enabled) { ui_set_enabled(m_handle, id, enabled); }
+bool WebWindow::isEnabled(int id) const { return ui_is_enabled(m_handle, id) != 0; }
+void WebWindow::setChecked(int id, bool checked) { ui_set_checked(m_handle, id, checked); }
+bool WebWindow::isChecked(int id) const { return ui_is_checked(m_handle, id) != 0; }
+
+void WebWindow::addRow(int id, const std::string& row) {
+    List& l = list(id);
+    const ControlTemplate* c = findControl(m_dialog.Template(), id);
+    if (c != nullptr && (c->styles & style::Sorted) != 0) {
+        l.rows.insert(std::upper_bound(l.rows.begin(), l.rows.end(), row), row);
+    } else {
+        l.rows.push_back(row);
+    }
+    l.shown = false;
+}
+
+int WebWindow::rowCount(int id) const { return static_cast<int>(const_cast<WebWindow*>(this)->list(id).rows.size()); }
+std::string WebWindow::rowText(int id, int row) const {
+    return const_cast<WebWindow*>(this)->list(id).rows.at(static_cast<std::size_t>(row));
+}
+
+void WebWindow::setSelectedRow(int id, int row) {
+    List& l = list(id);
+    showRows(id, l);
+    ui_select_row(m_handle, id, row < rowCount(id) ? row : -1);
+}
+
+int WebWindow::selectedRow(int id) const { return ui_selected_row(m_handle, id); }
+void WebWindow::focus(int id) { ui_focus(m_handle, id); }
+void WebWindow::selectAllText(int id) { ui_select_all_text(m_handle, id); }
+
+void WebWindow::insertTab(int id, int index, const std::string& title) {
+    ui_insert_tab(m_handle, id, index, title.c_str());
+}
+
+Rect WebWindow::tabClientRect(int id) const {
+    const ControlTemplate* c = findControl(m_dialog.Template(), id);
+    if (c == nullptr) throw std::out_of_range("no tab control " + std::to_string(id));
+    const Rect r = kScale.rectOf(*c);
+    return {0, 0, r.width(), r.height()};
+}
+
+Rect WebWindow::tabItemRect(int id, int index) const {
+    int r[4] = {};
+    ui_tab_rect(m_handle, id, index, r);
+    return {r[0], r[1], r[2], r[3]};
+}
+
+int WebWindow::focusedTab(int id) const { return ui_focused_tab(m_handle, id); }
+void WebWindow::selectTab(int id, int index) { ui_select_tab(m_handle, id, index); }
+void WebWindow::show(Visibility visibility) { ui_show(m_handle, visibility == Visibility::Shown); }
+void WebWindow::place(const Rect& pixels) {
+    ui_place(m_handle, pixels.left, pixels.top, pixels.width(), pixels.height());
+}
+void WebWindow::setIcon(int iconId) {
+    if (iconId == kProgramIconId) ui_show_program_icon(m_handle);
+}
+void WebWindow::end(int result) { ui_end(m_handle, result); }
+
+WebWindow& WebBackend::add(CDialog& dialog, WebWindow* parent, int hostId) {
+    const int handle = static_cast<int>(m_windows.size()) + 1;
+    m_windows.push_back(std::make_unique<WebWindow>(dialog, handle, parent));
+    WebWindow& window = *m_windows.back();
+    const DialogTemplate& t = dialog.Template();
+    ui_window(handle, parent == nullptr ? 0 : parent->handle(), hostId, std::string(t.caption).c_str(),
+              kScale.rectOf(t).width(), kScale.rectOf(t).height());
+    window.build();
+    dialog.attach(&window);
+    return window;
+}
+
+int WebBackend::runModal(CDialog& dialog) {
+    WebWindow& window = add(dialog, nullptr, 0);
+    dialog.initialise();
+    window.showRows();
+    return IDCANCEL;
+}
+
+void WebBackend::createChild(CDialog& page, CDialog& parent, int hostId) {
+    const auto found =
+        std::find_if(m_windows.begin(), m_windows.end(), [&](const auto& w) { return &w->dialog() == &parent; });
+    if (found == m_windows.end()) throw std::logic_error("the parent dialog has no window");
+    WebWindow& window = add(page, found->get(), hostId);
+    window.show(Visibility::Hidden);
+    page.initialise();
+    window.showRows();
+}
+
+void WebBackend::messageBox(CDialog*, const std::string& text, const std::string& caption, Icon icon) {
+    ui_message_box(text.c_str(), caption.c_str(), static_cast<int>(icon));
+}
+
+std::optional<std::string> WebBackend::openFileDialog(CDialog* owner, const FileFilter& filter) {
+    if (m_fileAnswer) {
+        std::optional<std::string> answer = std::move(m_fileAnswer);
+        m_fileAnswer.reset();
+        return answer;
+    }
+    const auto found =
+        std::find_if(m_windows.begin(), m_windows.end(), [&](const auto& w) { return &w->dialog() == owner; });
+    ui_request_file(found == m_windows.end() ? 0 : (*found)->handle(), std::string(filter.label).c_str(),
+                    std::string(filter.pattern).c_str());
+    return std::nullopt;
+}
+
+WebWindow* WebBackend::window(int handle) {
+    if (handle < 1 || handle > static_cast<int>(m_windows.size())) return nullptr;
+    return m_windows[static_cast<std::size_t>(handle - 1)].get();
+}
+
+}  // namespace dlg::web

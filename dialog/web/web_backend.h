@@ -1,0 +1,95 @@
+#pragma once
+// The dialog layer in a browser page. Templates become HTML controls at their
+// template places (ui.js draws them); the page's clicks and keys come back
+// through the web_* calls below.
+//
+// A browser never blocks, so the layer's blocking calls are met thus:
+// - runModal builds and initialises the window and returns at once; the
+//   program keeps its dialog alive, and the page leaves for the start page
+//   when the window ends;
+// - a message box is a modal <dialog> in the page: the call returns at once
+//   and the focus the program asks for meanwhile is given when it closes;
+// - the file dialog answers nothing the first time: the page opens its file
+//   picker within the same click, holds the picked file's bytes and sends the
+//   command again, and this time the dialog answers with the file's name.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialog/backend.h"
+#include "dialog/dialog.h"
+
+namespace dlg::web {
+
+class WebWindow final : public IWindow {
+public:
+    WebWindow(CDialog& dialog, int handle, WebWindow* parent);
+
+    // The template's controls, drawn by the page.
+    void build();
+
+    int handle() const { return m_handle; }
+    CDialog& dialog() const { return m_dialog; }
+    WebWindow& topLevel() { return m_parent == nullptr ? *this : m_parent->topLevel(); }
+    // Lists get their rows in one go, once the dialog has filled them.
+    void showRows();
+
+    void setText(int id, const std::string& text) override;
+    std::string text(int id) const override;
+    void setEnabled(int id, bool enabled) override;
+    bool isEnabled(int id) const override;
+    void setChecked(int id, bool checked) override;
+    bool isChecked(int id) const override;
+    void addRow(int id, const std::string& row) override;
+    int rowCount(int id) const override;
+    std::string rowText(int id, int row) const override;
+    void setSelectedRow(int id, int row) override;
+    int selectedRow(int id) const override;
+    void focus(int id) override;
+    void selectAllText(int id) override;
+    void insertTab(int id, int index, const std::string& title) override;
+    Rect tabClientRect(int id) const override;
+    Rect tabItemRect(int id, int index) const override;
+    int focusedTab(int id) const override;
+    void selectTab(int id, int index) override;
+    void show(Visibility visibility) override;
+    void place(const Rect& pixels) override;
+    void setIcon(int iconId) override;
+    void end(int result) override;
+
+private:
+    struct List {
+        std::vector<std::string> rows;
+        bool shown = false;  // the page's <select> holds the rows
+    };
+    List& list(int id);
+    void showRows(int id, List& list);
+
+    CDialog& m_dialog;
+    int m_handle;
+    WebWindow* m_parent;
+    std::map<int, List> m_lists;
+};
+
+class WebBackend final : public IBackend {
+public:
+    int runModal(CDialog& dialog) override;
+    void createChild(CDialog& page, CDialog& parent, int hostId) override;
+    void messageBox(CDialog* owner, const std::string& text, const std::string& caption, Icon icon) override;
+    std::optional<std::string> openFileDialog(CDialog* owner, const FileFilter& filter) override;
+
+    WebWindow* window(int handle);
+    // The name of the file the page holds for the command it sends again.
+    void answerFileDialog(std::string name) { m_fileAnswer = std::move(name); }
+
+private:
+    WebWindow& add(CDialog& dialog, WebWindow* parent, int hostId);
+
+    std::vector<std::unique_ptr<WebWindow>> m_windows;
+    std::optional<std::string> m_fileAnswer;
+};
+
+}  // namespace dlg::web

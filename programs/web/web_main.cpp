@@ -1,0 +1,86 @@
+// The three programs in one module: the page runs one of them and passes the
+// player's clicks and keys on to its windows.
+
+#include <emscripten/emscripten.h>
+
+
+#include "boyeditor/save_editor_dlg.h"
+#include "dialog/web/web_backend.h"
+#include "girleditor/girl_editor_dlg.h"
+#include "rompatch/rom_patch_dlg.h"
+
+namespace {
+
+dlg::web::WebBackend& webBackend() {
+    static dlg::web::WebBackend backend;
+    return backend;
+}
+
+// The application object names the message boxes; the dialog lives as long as
+// the page, since the window does not end when DoModal returns.
+template <class App, class Dialog>
+void run() {
+    static App app;
+    static Dialog dialog;
+    dialog.DoModal();
+}
+
+template <class F>
+void onWindow(int handle, F&& f) {
+    if (dlg::web::WebWindow* window = webBackend().window(handle)) f(*window);
+}
+
+}  // namespace
+
+extern "C" {
+
+// 0 TavoSaveEditor, 1 mmTavoSaveEditor, 2 KCheatFile.
+EMSCRIPTEN_KEEPALIVE void web_run(int program) {
+    dlg::setBackend(&webBackend());
+    switch (program) {
+        case 0: run<boyeditor::CSaveEditorApp, boyeditor::CSaveEditorDlg>(); break;
+        case 1: run<girleditor::CGirlSaveEditorApp, girleditor::CGirlSaveEditorDlg>(); break;
+        case 2: run<rompatch::CRomPatchApp, rompatch::CRomPatchDlg>(); break;
+        default: break;
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void web_command(int handle, int id) {
+    onWindow(handle, [id](dlg::web::WebWindow& w) { w.dialog().command(id); });
+}
+
+EMSCRIPTEN_KEEPALIVE void web_answer_file(const char* name) { webBackend().answerFileDialog(name); }
+
+// The browser refused to write bytes into a picked file; the file stays as it
+// was, since the API replaces it only when the whole write is closed.
+EMSCRIPTEN_KEEPALIVE void web_write_failed(const char* name) {
+    const fileio::FileProblem problem{fileio::FileError::WriteFailed, name, 0, 0, fileio::FileState::NothingWritten};
+    webBackend().messageBox(nullptr, fileio::describe(problem), std::string(dlg::CWinApp::AppName()), dlg::Icon::Stop);
+}
+
+// Keys go to the dialog whose control has the focus (IDC_STATIC: none); the
+// layer decides what they do.
+EMSCRIPTEN_KEEPALIVE void web_key_enter(int handle, int focusedId) {
+    onWindow(handle, [focusedId](dlg::web::WebWindow& w) { w.dialog().keyEnter(focusedId); });
+}
+
+EMSCRIPTEN_KEEPALIVE void web_key_escape(int handle) {
+    onWindow(handle, [](dlg::web::WebWindow& w) { w.dialog().keyEscape(); });
+}
+
+// The focus goes where the layer's tab cycle says, as GotoDlgCtrl puts it.
+EMSCRIPTEN_KEEPALIVE void web_key_tab(int handle, int focusedId, int backward) {
+    onWindow(handle, [=](dlg::web::WebWindow& w) {
+        const auto stop = w.dialog().keyTab(backward ? dlg::TabKey::Backward : dlg::TabKey::Forward, focusedId);
+        if (stop) stop->dialog->GotoDlgCtrl(stop->id);
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE void web_tab_pressed(int handle, int id) {
+    onWindow(handle, [id](dlg::web::WebWindow& w) { w.dialog().mouseDown(id); });
+}
+
+EMSCRIPTEN_KEEPALIVE void web_tab_changed(int handle, int id) {
+    onWindow(handle, [id](dlg::web::WebWindow& w) { w.dialog().tabChanged(id); });
+}
+}

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the browser version with Debian's emscripten into one folder:
+#
+#   scripts/web/build-site.sh [SITE_DIR]     (default: build/web/site)
+#
+# The folder holds a start page, a page per program, one script with the
+# module inside (it runs from a web server and from disk alike) and the
+# page's own code around it, the icons, a
+# web-app manifest and a service worker that keeps this version's files. The
+# build goes to build/web/wasm; JOBS sets its parallelism (default 2).
+#
+# Debian packages: emscripten cmake ninja-build
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+site=$(realpath -m "${1:-$root/build/web/site}")
+build=$root/build/web/wasm
+# The machine's Node may not be Debian's, whose modules emscripten needs.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+
+version=$(sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+[[ -n $version ]] || { echo "build-site.sh: no version in CMakeLists.txt" >&2; exit 1; }
+
+emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root=." >/dev/null
+cmake --build "$build" --target tavo_web -j "${JOBS:-2}"
+
+pages=$root/programs/web/site
+rm -rf "$site"
+mkdir -p "$site/icons"
+# A program's page loads one script: the page's parts, then the module, then
+# the start of the program (each strict; the module built for it).
+cat "$pages/offline.js" "$root/dialog/web/ui.js" "$root/fileio/web_files.js" \
+    "$build/programs/web/tavo_web.js" "$pages/page.js" >"$site/tavo.js"
+cp "$pages/offline.js" "$pages/style.css" "$pages/manifest.webmanifest" "$site/"
+sed "s/@VERSION@/$version/g" "$pages/index.html" >"$site/index.html"
+index=0
+for program in TavoSaveEditor mmTavoSaveEditor KCheatFile; do
+    sed -e "s/@NAME@/$program/g" -e "s/@INDEX@/$index/g" "$pages/program.html" >"$site/$program.html"
+    cp "$root/icons/$program.png" "$site/icons/"
+    index=$((index + 1))
+done
+cp "$root/icons/hicolor/128x128/apps/TavoSaveEditor.png" "$site/icons/TavoSaveEditor-128.png"
+cp "$root/icons/hicolor/256x256/apps/TavoSaveEditor.png" "$site/icons/TavoSaveEditor-256.png"
+
+# The worker keeps every file of the site under a name of this version and
+# these files' contents: any change makes a new worker, which replaces them.
+files=$(cd "$site" && find . -type f ! -name sw.js | sed 's|^\./||' | LC_ALL=C sort)
+contents=$(cd "$site" && printf '%s\n' "$files" | xargs sha256sum | sha256sum | cut -c1-12)
+list=$(printf '%s\n' "$files" | sed 's/.*/"&"/' | paste -sd, -)
+sed -e "s/@VERSION@/$version-$contents/g" -e "s|@FILES@|\"./\",$list|" "$pages/sw.js" >"$site/sw.js"
+echo "build-site.sh: $site"

@@ -1,0 +1,183 @@
+// What the page does with the network and with files it may write: no request
+// once loaded, a second visit without a network, and saving into the picked
+// file itself through the File System Access API (Chromium).
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { copyFile, cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { ENGINES, launch, siteDir, startServer, waitUntil } from './lib/browsers.js';
+import { installOpfsPicker, readOpfsFile, writeOpfsFile } from './lib/opfs-picker.js';
+import { pagePlayer, player, playNatively, programs, shownInPage } from './lib/programs.js';
+
+const girl = programs.find((p) => p.key === 'girl');
+
+for (const engine of ENGINES) {
+  describe(`the network and files in ${engine}`, { timeout: 300_000 }, () => {
+    let server, session, scratch, fixture;
+    const { button, play, openProgram, openFile, messageBox } = pagePlayer(() => session, () => server);
+
+    before(async () => {
+      scratch = await mkdtemp(path.join(os.tmpdir(), 'offline-test-'));
+      fixture = path.join(scratch, 'fixture');
+      execFileSync(player, ['fixture', girl.key, fixture]);
+      server = await startServer({ root: siteDir });
+    });
+
+    after(async () => {
+      await session?.close();
+      await server?.stop();
+      await rm(scratch, { recursive: true, force: true });
+    });
+
+    // A fresh browser for each test: a service worker or a picker stand-in
+    // of one test stays out of the next.
+    // `prepare` runs in every page before its scripts (Chromium and Firefox);
+    // by default the page has no File System Access API, as most browsers.
+    async function fresh(...prepare) {
+      await session?.close();
+      session = await launch(engine);
+      const noApi = () => { delete window.showOpenFilePicker; };
+      if (session.page) await session.page.evaluateOnNewDocument(...(prepare.length > 0 ? prepare : [noApi]));
+    }
+
+    // Opens the girl editor's fixture, plays the edits, saves as a download:
+    // the bytes must be the native ones.
+    async function editAndDownload() {
+      const file = path.join(scratch, girl.fileName);
+      await copyFile(fixture, file);
+      await session.upload(await button(girl.open), file);
+      const native = await playNatively(girl, fixture, [`${girl.opener}=click`, ...girl.edits.map((e) => e.at), girl.saveAt], scratch);
+      await waitUntil('the loaded file', async () => (await session.evaluate(shownInPage)).some((v) => v.startsWith('金钱：') && v !== '金钱：=0'));
+      for (const edit of girl.edits) await play(edit);
+      const saved = await session.download(await button(girl.save));
+      assert.ok(saved.bytes.equals(native.bytes), 'the downloaded bytes are the native ones');
+      assert.equal((await messageBox()).text, girl.savedAsDownload);
+    }
+
+    test('after load, opening, editing and saving make no request', async () => {
+      await fresh();
+      await openProgram(girl.page);
+      // Loaded means with the offline copy kept: a first visit fetches every file for it.
+      await waitUntil('the offline copy', () => session.evaluate(() => document.documentElement.dataset.offline === 'true'));
+      await session.startRecordingRequests();
+      server.requests.length = 0;
+      assert.equal(await session.evaluate(() => fetch('index.html').then(() => 'fetched', () => 'refused')), 'refused',
+        'the Content-Security-Policy refuses a request');
+      await editAndDownload();
+      // The download's blob: address is the page's own memory, not a request.
+      assert.deepEqual((await session.recordedRequests()).filter((url) => !url.startsWith('blob:')), []);
+      assert.deepEqual(server.requests, []);
+    });
+
+    test('loaded once, the page works offline: reload, open, edit, save', { skip: engine === 'webkit' && 'WebKitGTK\'s driver has no offline mode' }, async () => {
+      await fresh();
+      await session.open(`${server.url}index.html`);
+      await waitUntil('the offline copy', () => session.evaluate(() => document.documentElement.dataset.offline === 'true'));
+      await openProgram(girl.page);
+      await waitUntil('the worker in charge', () => session.evaluate(() => navigator.serviceWorker.controller !== null));
+      server.setOffline(true);
+      await session.setOffline(true);
+      try {
+        server.requests.length = 0;
+        await session.reload();
+        await waitUntil('the program', () => session.evaluate(() => document.documentElement.dataset.ready === 'true'));
+        await editAndDownload();
+        assert.deepEqual(server.requests, []);
+      } finally {
+        await session.setOffline(false);
+        server.setOffline(false);
+      }
+    });
+
+    test('a new version of the site replaces the files kept for offline use', async () => {
+      const copy = path.join(scratch, 'site');
+      await cp(siteDir, copy, { recursive: true });
+      const second = await startServer({ root: copy });
+      try {
+        await fresh();
+        await session.open(`${second.url}index.html`);
+        await waitUntil('the offline copy', () => session.evaluate(() => document.documentElement.dataset.offline === 'true'));
+        const kept = await session.evaluate(() => caches.keys());
+        assert.equal(kept.length, 1);
+        // What build-site.sh makes of a new version: other files, another worker.
+        const index = path.join(copy, 'index.html');
+        await writeFile(index, (await readFile(index, 'utf8')).replace(/版本 [0-9.]+/, '版本 99.0'));
+        const worker = path.join(copy, 'sw.js');
+        await writeFile(worker, (await readFile(worker, 'utf8')).replace(kept[0], 'tavo-99.0'));
+        await session.reload();
+        await waitUntil('the new files alone', async () =>
+          JSON.stringify(await session.evaluate(() => caches.keys())) === JSON.stringify(['tavo-99.0']));
+        await session.reload();
+        assert.match(await session.evaluate(() => document.querySelector('.version').textContent), /版本 99\.0/);
+      } finally {
+        await second.stop();
+      }
+    });
+
+    test('opened from disk (file://), a page runs: open, edit, save', async () => {
+      await fresh();
+      await session.open(`file://${path.join(siteDir, `${girl.page}.html`)}`);
+      await waitUntil('the program', () => session.evaluate(() => document.documentElement.dataset.ready === 'true'));
+      await editAndDownload();
+      assert.deepEqual(await session.errors(), []);
+    });
+
+    test('saves into the picked file through the File System Access API, and refuses a file changed since', { skip: engine !== 'chromium' && 'the API is Chromium\'s' }, async () => {
+      await fresh(installOpfsPicker, girl.fileName);
+      await openProgram(girl.page);
+      const original = await readFile(fixture);
+      await session.evaluate(writeOpfsFile, girl.fileName, original.toString('base64'));
+      await (await button(girl.open)).click();
+      await waitUntil('the loaded file', async () => (await session.evaluate(shownInPage)).some((v) => v.startsWith('金钱：') && v !== '金钱：=0'));
+      for (const edit of girl.edits) await play(edit);
+      await (await button(girl.save)).click();
+      assert.deepEqual(await messageBox(), { caption: girl.page, icon: 0, text: girl.savedInPlace, focused: '确定' });
+      const native = await playNatively(girl, fixture, [`${girl.opener}=click`, ...girl.edits.map((e) => e.at), girl.saveAt], scratch);
+      const written = Buffer.from(await session.evaluate(readOpfsFile, girl.fileName), 'base64');
+      assert.ok(written.equals(native.bytes), 'the file holds the native bytes');
+
+      // Another program writes a byte of the table: the next save refuses and writes nothing.
+      const offset = native.bytes.findIndex((b, i) => b !== original[i]);
+      const changed = Buffer.from(written);
+      changed[offset] ^= 0xff;
+      await session.evaluate(writeOpfsFile, girl.fileName, changed.toString('base64'));
+      await play(girl.edits[0]);
+      await (await button(girl.save)).click();
+      assert.deepEqual(await messageBox(), {
+        caption: girl.page, icon: 2, focused: '确定',
+        text: `文件“${girl.fileName}”：文件在打开之后已被其他程序（例如模拟器）修改，为免损坏存档，本次没有写入任何数据。请重新打开该文件。`,
+      });
+      assert.ok(Buffer.from(await session.evaluate(readOpfsFile, girl.fileName), 'base64').equals(changed), 'nothing written');
+      assert.deepEqual(await session.errors(), []);
+    });
+
+    test('a write the File System Access API refuses is reported, the file unchanged', { skip: engine !== 'chromium' && 'the API is Chromium\'s' }, async () => {
+      await fresh(installOpfsPicker, girl.fileName, true);
+      await openProgram(girl.page);
+      const original = await readFile(fixture);
+      await session.evaluate(writeOpfsFile, girl.fileName, original.toString('base64'));
+      await (await button(girl.open)).click();
+      await waitUntil('the loaded file', async () => (await session.evaluate(shownInPage)).some((v) => v.startsWith('金钱：') && v !== '金钱：=0'));
+      for (const edit of girl.edits) await play(edit);
+      await (await button(girl.save)).click();
+      assert.deepEqual(await messageBox(), {
+        caption: girl.page, icon: 2, focused: '确定', text: `文件“${girl.fileName}”：写入文件失败。没有写入任何数据。`,
+      });
+      assert.ok(Buffer.from(await session.evaluate(readOpfsFile, girl.fileName), 'base64').equals(original));
+    });
+
+    test('on a phone\'s screen the window is zoomed to its width', { skip: engine !== 'chromium' && 'phone emulation is Chromium\'s' }, async () => {
+      await fresh();
+      await session.emulatePhone();
+      await openProgram('TavoSaveEditor');
+      const fit = await session.evaluate(() => ({
+        window: document.querySelector('#program > .window').getBoundingClientRect().right,
+        screen: document.documentElement.clientWidth,
+      }));
+      assert.ok(fit.window <= fit.screen, `the window ends at ${fit.window} px on a screen ${fit.screen} px wide`);
+      await session.screenshot('TavoSaveEditor-phone');
+    });
+  });
+}
