@@ -1,6 +1,7 @@
 #include "dialog/web/web_backend.h"
 
 #include "dialog/dialog_rules.h"
+#include "dialog/screen_reader.h"
 
 #include <emscripten/emscripten.h>
 
@@ -68,14 +69,9 @@ int traitsOf(const ControlTemplate& c) {
     return traits;
 }
 
-// What a screen reader announces: the template's name for an edit or a list,
-// a button's or a check box's own text.
-std::string_view accessibleName(const ControlTemplate& c) {
-    if (!c.accessibleName.empty()) return c.accessibleName;
-    const bool ownText =
-        c.kind == ControlKind::PushButton || c.kind == ControlKind::DefPushButton || c.kind == ControlKind::CheckBox;
-    return ownText ? c.text : std::string_view{};
-}
+// The layer's name for a control; where it has none, the control's own text
+// (a button's caption, a label) names it in the page as it does on the desktop.
+std::string_view accessibleName(const ControlTemplate& c) { return screenReaderName(c).value_or(std::string_view{}); }
 
 std::string takeText(char* text) {
     std::string taken(text);

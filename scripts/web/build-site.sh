@@ -36,7 +36,7 @@ sed "s/@VERSION@/$version/g" "$pages/index.html" >"$site/index.html"
 index=0
 for program in TavoSaveEditor mmTavoSaveEditor KCheatFile; do
     sed -e "s/@NAME@/$program/g" -e "s/@INDEX@/$index/g" "$pages/program.html" >"$site/$program.html"
-    cp "$root/icons/$program.png" "$site/icons/"
+    cp "$root/icons/hicolor/32x32/apps/$program.png" "$site/icons/"
     index=$((index + 1))
 done
 cp "$root/icons/hicolor/128x128/apps/TavoSaveEditor.png" "$site/icons/TavoSaveEditor-128.png"
