@@ -68,6 +68,8 @@ public:
     virtual FileError open(const std::string& path, Access access, std::unique_ptr<IByteFile>& out) = 0;
     // The identity of the file the path names now; FileError::NotFound if none.
     virtual FileError identify(const std::string& path, FileIdentity& out) = 0;
+    // Where a write into the file at `path` ends up; a file system on a disk
+    // writes in place.
     virtual Delivery delivery(const std::string& path) const {
         (void)path;
         return Delivery::InPlace;

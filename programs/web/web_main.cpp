@@ -3,7 +3,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <memory>
 
 #include "boyeditor/save_editor_dlg.h"
 #include "dialog/web/web_backend.h"

@@ -52,12 +52,21 @@ try {
     await session.page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
     return session.page.evaluate(() => performance.getEntriesByName('tavo-ready')[0].startTime);
   };
-  const times = { bare: [], editor: [] };
+  // Of the editor's time: until the module runs (its scripts loaded, the
+  // module instantiated), and building the window.
+  const parts = () => session.page.evaluate(() => {
+    const at = (name) => performance.getEntriesByName(name)[0].startTime;
+    return { module: at('tavo-module'), window: at('tavo-ready') - at('tavo-module') };
+  });
+  const times = { bare: [], editor: [], module: [], window: [] };
   await timeToReady('bench-bare.html');
   await timeToReady('TavoSaveEditor.html');
   for (let i = 0; i < loads; ++i) {
     times.bare.push(await timeToReady('bench-bare.html'));
     times.editor.push(await timeToReady('TavoSaveEditor.html'));
+    const { module, window } = await parts();
+    times.module.push(module);
+    times.window.push(window);
   }
   const nodes = await session.page.evaluate(() => document.getElementsByTagName('*').length);
   const bare = median(times.bare);
@@ -65,6 +74,7 @@ try {
   console.log(`loads of each page: ${loads}`);
   console.log(`bare page (empty wasm module): median ${bare.toFixed(1)} ms`);
   console.log(`TavoSaveEditor page:           median ${editor.toFixed(1)} ms (${nodes} elements)`);
+  console.log(`  of which: module running at ${median(times.module).toFixed(1)} ms, window built in ${median(times.window).toFixed(1)} ms (medians)`);
   console.log(`ratio: ${(editor / bare).toFixed(2)} (goal: at most 1.2)`);
   console.log(`first visit, every file of the site gzipped: ${((await firstVisitBytes(site)) / 1024).toFixed(1)} KB (goal: at most 150 KB)`);
 } finally {

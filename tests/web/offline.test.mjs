@@ -59,9 +59,8 @@ for (const engine of ENGINES) {
     test('after load, opening, editing and saving make no request', async () => {
       await fresh();
       await openProgram(girl.page);
-      if (engine !== 'webkit') {
-        await waitUntil('the offline copy', () => session.evaluate(() => document.documentElement.dataset.offline === 'true'));
-      }
+      // Loaded means with the offline copy kept: a first visit fetches every file for it.
+      await waitUntil('the offline copy', () => session.evaluate(() => document.documentElement.dataset.offline === 'true'));
       await session.startRecordingRequests();
       server.requests.length = 0;
       assert.equal(await session.evaluate(() => fetch('index.html').then(() => 'fetched', () => 'refused')), 'refused',

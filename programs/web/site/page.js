@@ -7,6 +7,7 @@
   const ui = createUi(root, 'index.html');
   ui.files = createFiles(ui);
   const module = await createTavo({ ui, files: ui.files });
+  performance.mark('tavo-module');
   ui.attach(module);
   ui.files.attach(module);
   module._web_run(Number(root.dataset.index));

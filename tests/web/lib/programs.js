@@ -112,7 +112,8 @@ export function pagePlayer(session, server) {
       await c.clear();
       await c.type(edit.type);
     } else if (edit.pick !== undefined) {
-      await c.focus();  // a list gets its rows when first used
+      // A list gets its rows when first used: pressed, as a person opens it.
+      await session().evaluate((e) => e.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true })), c);
       await c.select(await session().evaluate((e, row) => e.options[row].text, c, edit.pick));
     } else {
       await c.click();
