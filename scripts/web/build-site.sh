@@ -27,7 +27,7 @@ pages=$root/programs/web/site
 rm -rf "$site"
 mkdir -p "$site/icons"
 cp "$build/programs/web/tavo_web.js" "$site/tavo.js"
-cp "$root/dialog/web/ui.js" "$root/fileio/web_files.js" "$pages/page.js" "$pages/offline.js" \
+cp "$root/dialog/web/ui.js" "$root/dialog/web/narrow.js" "$root/dialog/web/narrow.css" "$root/fileio/web_files.js" "$pages/page.js" "$pages/offline.js" \
     "$pages/style.css" "$pages/manifest.webmanifest" "$site/"
 sed "s/@VERSION@/$version/g" "$pages/index.html" >"$site/index.html"
 index=0
