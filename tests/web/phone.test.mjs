@@ -95,8 +95,13 @@ for (const screen of screens) {
     });
 
     const { button, control, openProgram, openFile, messageBox } = pagePlayer(() => session, () => server);
-    // A tap where the screen is touched, a click in a narrow window.
-    const touch = async (element) => (screen.phone ? element.tap() : element.click());
+    // A tap where the screen is touched, a click in a narrow window; as a
+    // player does, the control is first scrolled clear of the bars at the
+    // top and the bottom, which stay on the screen and would take the tap.
+    const touch = async (element) => {
+      await session.evaluate((e) => e.scrollIntoView({ block: 'center' }), element);
+      return screen.phone ? element.tap() : element.click();
+    };
     const tapping = (element) => ({ click: () => touch(element) });
 
     async function checkScreen(where) {
