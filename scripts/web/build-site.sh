@@ -4,7 +4,8 @@
 #   scripts/web/build-site.sh [SITE_DIR]     (default: build/web/site)
 #
 # The folder holds a start page, a page per program, one script with the
-# module inside (it runs from a web server and from disk alike), the icons, a
+# module inside (it runs from a web server and from disk alike) and the
+# page's own code around it, the icons, a
 # web-app manifest and a service worker that keeps this version's files. The
 # build goes to build/web/wasm; JOBS sets its parallelism (default 2).
 #
@@ -26,9 +27,11 @@ cmake --build "$build" --target tavo_web -j "${JOBS:-2}"
 pages=$root/programs/web/site
 rm -rf "$site"
 mkdir -p "$site/icons"
-cp "$build/programs/web/tavo_web.js" "$site/tavo.js"
-cp "$root/dialog/web/ui.js" "$root/dialog/web/narrow.js" "$root/dialog/web/narrow.css" "$root/fileio/web_files.js" "$pages/page.js" "$pages/offline.js" \
-    "$pages/style.css" "$pages/manifest.webmanifest" "$site/"
+# A program's page loads one script: the page's parts, then the module, then
+# the start of the program (each strict; the module built for it).
+cat "$pages/offline.js" "$root/dialog/web/ui.js" "$root/dialog/web/narrow.js" "$root/fileio/web_files.js" \
+    "$build/programs/web/tavo_web.js" "$pages/page.js" >"$site/tavo.js"
+cp "$pages/offline.js" "$pages/style.css" "$root/dialog/web/narrow.css" "$pages/manifest.webmanifest" "$site/"
 sed "s/@VERSION@/$version/g" "$pages/index.html" >"$site/index.html"
 index=0
 for program in TavoSaveEditor mmTavoSaveEditor KCheatFile; do
