@@ -24,18 +24,20 @@ const screens = [
 
 // In the page: every touch target smaller than 44 by 44, every text cut
 // (an element, a list's closed value), every text under 16 px, and
-// whether the page scrolls sideways; the smallest target.
+// whether the page scrolls sideways; the narrowest and the lowest target.
 function measureNarrow(touch, text) {
   const shown = (e) => e.getClientRects().length > 0 && !e.closest('[hidden]');
   const named = (e) => e.getAttribute('aria-label') || e.textContent.trim() || e.tagName;
   const targets = [...document.querySelectorAll(
     '#program [data-control], #program .tab, #program .button, dialog[open] .button')].filter(shown);
   const problems = [];
-  let smallest = null;
+  let narrowest = null;
+  let lowest = null;
   for (const e of targets) {
     const r = e.getBoundingClientRect();
-    const side = Math.min(r.width, r.height);
-    if (!smallest || side < smallest.side) smallest = { side, width: r.width, height: r.height, name: named(e) };
+    const box = { width: r.width, height: r.height, name: named(e) };
+    if (!narrowest || r.width < narrowest.width) narrowest = box;
+    if (!lowest || r.height < lowest.height) lowest = box;
     if (r.width < touch || r.height < touch) problems.push(`${named(e)}: ${r.width}x${r.height}`);
   }
   const canvas = document.createElement('canvas').getContext('2d');
@@ -62,7 +64,7 @@ function measureNarrow(touch, text) {
   }
   const doc = document.documentElement;
   if (doc.scrollWidth > doc.clientWidth) problems.push(`the page scrolls sideways (${doc.scrollWidth} > ${doc.clientWidth})`);
-  return { problems, smallest, narrow: document.getElementById('program').classList.contains('narrow') };
+  return { problems, narrowest, lowest, narrow: document.getElementById('program').classList.contains('narrow') };
 }
 
 for (const screen of screens) {
@@ -85,9 +87,9 @@ for (const screen of screens) {
     });
 
     after(async () => {
-      if (smallest.length > 0) {
-        const least = smallest.reduce((a, b) => (b.side < a.side ? b : a));
-        console.log(`# ${screen.name} in ${screen.engine}: smallest target ${least.width}x${least.height} "${least.name}" (${least.where})`);
+      for (const side of ['width', 'height']) {
+        const least = smallest.filter((s) => s.side === side).reduce((a, b) => (b[side] < a[side] ? b : a), { [side]: Infinity });
+        if (least.name) console.log(`# ${screen.name} in ${screen.engine}: least ${side} ${least.width}x${least.height} "${least.name}" (${least.where})`);
       }
       await session?.close();
       await server?.stop();
@@ -108,7 +110,7 @@ for (const screen of screens) {
       const measured = await session.evaluate(measureNarrow, kTouch, kText);
       assert.ok(measured.narrow, `${where}: the narrow layout`);
       assert.deepEqual(measured.problems, [], where);
-      smallest.push({ ...measured.smallest, where });
+      smallest.push({ ...measured.narrowest, side: 'width', where }, { ...measured.lowest, side: 'height', where });
     }
 
     test('every page of every program: touch targets, no sideways scrolling, no text cut, a message box that fits', async () => {
@@ -181,11 +183,12 @@ for (const screen of screens) {
     }
 
     test('the file picker names the extension and the type a phone knows', async () => {
-      const boy = programs.find((p) => p.key === 'boy');
-      await openProgram(boy.page);
-      await session.evaluate(() => { HTMLInputElement.prototype.click = function () { window.__accept = this.accept; }; });
-      await touch(await button(boy.open));
-      assert.equal(await session.evaluate(() => window.__accept), '.sav,application/octet-stream');
+      for (const program of programs) {
+        await openProgram(program.page);
+        await session.evaluate(() => { HTMLInputElement.prototype.click = function () { window.__accept = this.accept; }; });
+        await touch(await button(program.open));
+        assert.equal(await session.evaluate(() => window.__accept), `${path.extname(program.fileName)},application/octet-stream`);
+      }
     });
   });
 }
@@ -204,6 +207,19 @@ if (ENGINES.includes('chromium')) {
       await server?.stop();
     });
 
+    const templateShown = () => session.evaluate(() => {
+      const save = [...document.querySelectorAll('#program .button')].find((b) => b.textContent === '保  存');
+      const r = save.getBoundingClientRect();
+      const client = document.querySelector('#program .client').getBoundingClientRect();
+      return {
+        narrow: document.getElementById('program').classList.contains('narrow'),
+        columns: document.querySelectorAll('.narrow-column').length,
+        save: [r.left - client.left, r.top - client.top, r.width, r.height],
+      };
+    });
+    // 保存 stands at (268, 212) and is 50 by 18 dialog units: 402, 318, 75 by 27 px.
+    const template = { narrow: false, columns: 0, save: [402, 318, 75, 27] };
+
     for (const [what, setup] of [
       ['a wide window', async () => {}],
       ['a phone held sideways', () => session.emulatePhone({ width: 844, height: 390, deviceScaleFactor: 3 })],
@@ -212,19 +228,24 @@ if (ENGINES.includes('chromium')) {
         await setup();
         const { openProgram } = pagePlayer(() => session, () => server);
         await openProgram('TavoSaveEditor');
-        const shown = await session.evaluate(() => {
-          const save = [...document.querySelectorAll('#program .button')].find((b) => b.textContent === '保  存');
-          const r = save.getBoundingClientRect();
-          const client = document.querySelector('#program .client').getBoundingClientRect();
-          return {
-            narrow: document.getElementById('program').classList.contains('narrow'),
-            columns: document.querySelectorAll('.narrow-column').length,
-            save: [r.left - client.left, r.top - client.top, r.width, r.height],
-          };
-        });
-        // 保存 stands at (268, 212) and is 50 by 18 dialog units: 402, 318, 75 by 27 px.
-        assert.deepEqual(shown, { narrow: false, columns: 0, save: [402, 318, 75, 27] });
+        assert.deepEqual(await templateShown(), template);
       });
     }
+
+    test('a phone turned sideways and back: the template, then the column again, the values kept', async () => {
+      const { openProgram } = pagePlayer(() => session, () => server);
+      await session.emulatePhone({ width: 390, height: 844, deviceScaleFactor: 3 });
+      await openProgram('TavoSaveEditor');
+      const money = () => session.evaluate(() => document.querySelector('input[aria-label="金  钱："]').value);
+      await session.evaluate(() => { document.querySelector('input[aria-label="金  钱："]').value = '77'; });
+      assert.equal((await templateShown()).narrow, true);
+      await session.emulatePhone({ width: 844, height: 390, deviceScaleFactor: 3 });
+      await waitUntil('the template layout', async () => !(await templateShown()).narrow);
+      assert.deepEqual(await templateShown(), template);
+      await session.emulatePhone({ width: 390, height: 844, deviceScaleFactor: 3 });
+      await waitUntil('the narrow layout', async () => (await templateShown()).narrow);
+      assert.equal(await money(), '77');
+      assert.equal(await session.evaluate(() => document.querySelectorAll('#program .narrow-column').length), 5, 'the window and its four pages');
+    });
   });
 }
