@@ -113,9 +113,14 @@ for (const screen of screens) {
       smallest.push({ ...measured.narrowest, side: 'width', where }, { ...measured.lowest, side: 'height', where });
     }
 
-    test('every page of every program: touch targets, no sideways scrolling, no text cut, a message box that fits', async () => {
+    test('every page of every program, a file open: touch targets, no sideways scrolling, no text cut, a message box that fits', async () => {
       for (const program of programs) {
+        // With a file open, so that the lists show their values.
+        const file = path.join(scratch, program.fileName);
+        await copyFile(fixtures[program.key], file);
         await openProgram(program.page);
+        await session.upload(tapping(await button(program.open)), file);
+        await new Promise((r) => setTimeout(r, 300));
         const tabs = await session.findAll('#program .tab');
         const pages = Math.max(tabs.length, 1);
         for (let index = 0; index < pages; ++index) {
