@@ -29,6 +29,7 @@ function createNarrow(root) {
           const strip = e.querySelector(':scope > .tabs');
           plan.tabs = { strip, home: e };
           const top = element('div', 'narrow-tabs');
+          top.dataset.control = e.dataset.control;  // keys on a tab are the tab control's
           top.append(strip);
           w.client.before(top);
           plan.top = top;

@@ -187,6 +187,20 @@ for (const screen of screens) {
       });
     }
 
+    test('Tab from a tab at the top goes round the layer\'s cycle, as on the desktop', async () => {
+      const boy = programs.find((p) => p.key === 'boy');
+      await openProgram(boy.page);
+      await touch(await session.find({ role: 'tab', name: '物品' }));
+      const names = [];
+      for (let i = 0; i < 3; ++i) {
+        await session.press('Tab');
+        names.push(await session.evaluate(() => document.activeElement.getAttribute('aria-label') ?? document.activeElement.textContent));
+      }
+      const native = execFileSync(player, ['play', 'boy', fixtures.boy, 'm/1003=tab:1', 'tabkeys:3'], { encoding: 'utf8' })
+        .split('\n').filter((l) => l.startsWith('>\t')).map((l) => l.slice(2));
+      assert.deepEqual(names, native);
+    });
+
     test('the file picker names the extension and the type a phone knows', async () => {
       for (const program of programs) {
         await openProgram(program.page);
