@@ -42,7 +42,10 @@ done
 cp "$root/icons/hicolor/128x128/apps/TavoSaveEditor.png" "$site/icons/TavoSaveEditor-128.png"
 cp "$root/icons/hicolor/256x256/apps/TavoSaveEditor.png" "$site/icons/TavoSaveEditor-256.png"
 
-# The worker keeps every file of the site, under this version's name.
-files=$(cd "$site" && find . -type f ! -name sw.js | sed 's|^\./||' | LC_ALL=C sort | sed 's/.*/"&"/' | paste -sd, -)
-sed -e "s/@VERSION@/$version/g" -e "s|@FILES@|\"./\",$files|" "$pages/sw.js" >"$site/sw.js"
+# The worker keeps every file of the site under a name of this version and
+# these files' contents: any change makes a new worker, which replaces them.
+files=$(cd "$site" && find . -type f ! -name sw.js | sed 's|^\./||' | LC_ALL=C sort)
+contents=$(cd "$site" && printf '%s\n' "$files" | xargs sha256sum | sha256sum | cut -c1-12)
+list=$(printf '%s\n' "$files" | sed 's/.*/"&"/' | paste -sd, -)
+sed -e "s/@VERSION@/$version-$contents/g" -e "s|@FILES@|\"./\",$list|" "$pages/sw.js" >"$site/sw.js"
 echo "build-site.sh: $site"

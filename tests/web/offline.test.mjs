@@ -3,7 +3,7 @@
 // file itself through the File System Access API (Chromium).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFile, mkdtemp, readFile, rm } from 'node:fs/promises';
+import { copyFile, cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -88,6 +88,31 @@ for (const engine of ENGINES) {
       } finally {
         await session.setOffline(false);
         server.setOffline(false);
+      }
+    });
+
+    test('a new version of the site replaces the files kept for offline use', async () => {
+      const copy = path.join(scratch, 'site');
+      await cp(siteDir, copy, { recursive: true });
+      const second = await startServer({ root: copy });
+      try {
+        await fresh();
+        await session.open(`${second.url}index.html`);
+        await waitUntil('the offline copy', () => session.evaluate(() => document.documentElement.dataset.offline === 'true'));
+        const kept = await session.evaluate(() => caches.keys());
+        assert.equal(kept.length, 1);
+        // What build-site.sh makes of a new version: other files, another worker.
+        const index = path.join(copy, 'index.html');
+        await writeFile(index, (await readFile(index, 'utf8')).replace(/版本 [0-9.]+/, '版本 99.0'));
+        const worker = path.join(copy, 'sw.js');
+        await writeFile(worker, (await readFile(worker, 'utf8')).replace(kept[0], 'tavo-99.0'));
+        await session.reload();
+        await waitUntil('the new files alone', async () =>
+          JSON.stringify(await session.evaluate(() => caches.keys())) === JSON.stringify(['tavo-99.0']));
+        await session.reload();
+        assert.match(await session.evaluate(() => document.querySelector('.version').textContent), /版本 99\.0/);
+      } finally {
+        await second.stop();
       }
     });
 
