@@ -23,8 +23,8 @@ const screens = [
 ].filter((s) => ENGINES.includes(s.engine));
 
 // In the page: every touch target smaller than 44 by 44, every text cut
-// (an element, a list's closed value), every text under 16 px, and
-// whether the page scrolls sideways; the narrowest and the lowest target.
+// (an element, a list's closed value), every text under 16 px, a tab or a
+// window's button off the screen, and whether the page scrolls sideways; the narrowest and the lowest target.
 function measureNarrow(touch, text) {
   const shown = (e) => e.getClientRects().length > 0 && !e.closest('[hidden]');
   const named = (e) => e.getAttribute('aria-label') || e.textContent.trim() || e.tagName;
@@ -56,6 +56,11 @@ function measureNarrow(touch, text) {
       const width = canvas.measureText(e.options[e.selectedIndex].text).width;
       if (width > room) problems.push(`${named(e)}: closed value cut (${width} > ${room})`);
     }
+  }
+  // The tabs and the window's buttons stay on the screen, wherever the column is scrolled.
+  for (const e of document.querySelectorAll('#program .narrow-tabs .tab, #program .narrow-buttons > .button')) {
+    const r = e.getBoundingClientRect();
+    if (r.top < 0 || r.bottom > innerHeight) problems.push(`${named(e)}: off the screen (${r.top}..${r.bottom})`);
   }
   const box = document.querySelector('dialog[open]');
   if (box) {
@@ -130,6 +135,9 @@ for (const screen of screens) {
               .getAttribute('aria-selected') === 'true', index));
           }
           await checkScreen(`${program.page} page ${index + 1}`);
+          await session.evaluate(() => scrollTo(0, document.documentElement.scrollHeight));
+          await checkScreen(`${program.page} page ${index + 1}, scrolled to its end`);
+          await session.evaluate(() => scrollTo(0, 0));
           if (screen.shots) await session.screenshot(`${program.page}-${index + 1}-${screen.name}`);
         }
         // A message box: a file too short is refused.
