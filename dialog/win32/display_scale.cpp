@@ -60,12 +60,6 @@ BaseUnits baseUnitsOf(HFONT font) {
     return {static_cast<int>(width), static_cast<int>(height)};
 }
 
-Rect DialogScale::rectOf(const ControlTemplate& control) const {
-    const int left = x(control.x);
-    const int top = y(control.y);
-    return {left, top, left + x(control.cx), top + y(control.cy)};
-}
-
 void keepSystemFromScaling(HWND dialog) {
     using SetBehaviorFunction = BOOL(WINAPI*)(HWND, DIALOG_DPI_CHANGE_BEHAVIORS, DIALOG_DPI_CHANGE_BEHAVIORS);
     static const auto setBehavior = user32Function<SetBehaviorFunction>("SetDialogDpiChangeBehavior");

@@ -10,12 +10,12 @@
 
 #include "dialog/win32/windows_api.h"
 
-#include "dialog/backend.h"
+#include "dialog/dialog_rules.h"
 #include "dialog/dialog_template.h"
 
 namespace dlg::win32 {
 
-inline constexpr UINT kDefaultDpi = 96;
+inline constexpr UINT kDefaultDpi = dlg::kDefaultDpi;
 
 // The DPI a window is drawn at: its display's, on Windows 10 1607 and later
 // (and Wine); the system's before.
@@ -30,22 +30,6 @@ HFONT createTemplateFont(const DialogTemplate& dialogTemplate, UINT dpi);
 // The dialog base units of a font, as the dialog manager takes them: the
 // mean width of the Latin letters and the height of a line.
 BaseUnits baseUnitsOf(HFONT font);
-
-// Dialog units to pixels at a DPI, through the base units at 96 DPI.
-class DialogScale {
-public:
-    DialogScale(BaseUnits at96, UINT dpi) : m_base(at96), m_dpi(static_cast<int>(dpi)) {}
-
-    int x(int dialogUnits) const { return ::MulDiv(dialogUnits, m_base.x * m_dpi, 4 * kDefaultDpi); }
-    int y(int dialogUnits) const { return ::MulDiv(dialogUnits, m_base.y * m_dpi, 8 * kDefaultDpi); }
-    // A size in pixels at 96 DPI, at this one.
-    int pixels(int at96) const { return ::MulDiv(at96, m_dpi, kDefaultDpi); }
-    Rect rectOf(const ControlTemplate& control) const;
-
-private:
-    BaseUnits m_base;
-    int m_dpi;
-};
 
 // Asks Windows 10 1703 and later to leave the dialog's scaling to the layer,
 // so that it scales once, the same on every version; elsewhere nothing does.

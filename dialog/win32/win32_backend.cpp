@@ -11,8 +11,8 @@
 namespace dlg::win32 {
 namespace {
 
-// Posted to a dialog for Enter or Esc: wParam the key, lParam the id of the
-// focused control.
+// Posted for Enter or Esc to the dialog whose control has the focus: wParam
+// the key, lParam the control's id.
 constexpr UINT kDialogKeyMessage = WM_APP + 0x51;
 
 // Longest path the file dialog can return (the extended-length limit).
@@ -22,11 +22,9 @@ thread_local Win32Backend* t_backend = nullptr;
 
 Rect rectOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-bool isButton(const CDialog& dialog, int id) {
+bool reportsClicks(const CDialog& dialog, int id) {
     const ControlTemplate* control = findControl(dialog.Template(), id);
-    if (control == nullptr) return false;
-    return control->kind == ControlKind::PushButton || control->kind == ControlKind::DefPushButton ||
-           control->kind == ControlKind::CheckBox;
+    return control != nullptr && reportsClicks(control->kind);
 }
 
 UINT iconStyleOf(Icon icon) {
@@ -51,36 +49,6 @@ std::wstring filterOf(const FileFilter& filter) {
     text.push_back(L'\0');
     text.push_back(L'\0');
     return text;
-}
-
-// The tab stops inside `parent` in the order Tab visits them: its children in
-// z-order, which is template order; a control parent's shown tab stops follow
-// it, after the control itself when it is a tab stop too. Hidden and disabled
-// windows are passed by, with everything inside them.
-void appendTabStops(HWND parent, std::vector<HWND>& stops) {
-    for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
-        if ((style & WS_VISIBLE) == 0 || (style & WS_DISABLED) != 0) continue;
-        if ((style & WS_TABSTOP) != 0) stops.push_back(child);
-        if ((::GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0) appendTabStops(child, stops);
-    }
-}
-
-// WM_NEXTDLGCTL, as the dialog manager moves the focus: an edit reached so
-// has its text selected, and the default button's border follows.
-void moveFocus(HWND dialog, bool backwards) {
-    std::vector<HWND> stops;
-    appendTabStops(dialog, stops);
-    if (stops.empty()) return;
-    const std::size_t count = stops.size();
-    const auto at = std::find(stops.begin(), stops.end(), ::GetFocus());
-    std::size_t next = backwards ? count - 1 : 0;
-    if (at != stops.end()) {
-        const auto index = static_cast<std::size_t>(at - stops.begin());
-        next = backwards ? (index + count - 1) % count : (index + 1) % count;
-    }
-    ::SendMessageW(dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-    ::SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(stops[next]), TRUE);
 }
 
 bool isKeyDown(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
@@ -287,13 +255,12 @@ void Win32Window::layOutControls() {
 // of its own: it is given the height it has at 96 DPI, scaled.
 //
 // With common controls 6 a drop-down list opens to CB_SETMINVISIBLE rows (30
-// unless told), whatever height its window was made with. The template's
-// height is the closed box and the opened rows together: the list opens to
-// as many rows as fit below the closed box, inside the list's border, counted
-// at 96 DPI so that every display shows the same rows; their height in
+// unless told), whatever height its window was made with. The layer counts
+// the rows (openListRows) from the closed box, a row and the border measured
+// at 96 DPI, so that every display shows the same rows; their height in
 // pixels follows the font.
 void Win32Window::fitDropDownLists(HFONT at96) {
-    const DialogScale at96Pixels(m_baseUnitsAt96, kDefaultDpi);
+    const DialogScale at96Pixels{m_baseUnitsAt96, dlg::kDefaultDpi};
     const auto& controls = m_dialog.Template().controls;
     for (std::size_t i = 0; i < controls.size(); ++i) {
         if (controls[i].kind != ControlKind::DropDownList) continue;
@@ -301,8 +268,8 @@ void Win32Window::fitDropDownLists(HFONT at96) {
         setFont(list, at96);
         const int closedAt96 = heightOf(list);
         const auto rowHeightAt96 = static_cast<int>(::SendMessageW(list, CB_GETITEMHEIGHT, 0, 0));
-        const int below = at96Pixels.y(controls[i].cy) - closedAt96 - 2 * systemMetricAt(SM_CYBORDER, kDefaultDpi);
-        const int rows = rowHeightAt96 > 0 ? std::max(1, below / rowHeightAt96) : 1;
+        const int rows = openListRows(controls[i], at96Pixels,
+                                      {closedAt96, rowHeightAt96, systemMetricAt(SM_CYBORDER, kDefaultDpi)});
         setFont(list, font());
         const int wanted = scale().pixels(closedAt96);
         // The field height a list reports and the one it is given differ by a
@@ -395,14 +362,9 @@ void Win32Window::subclassTabControls() {
 // Esc never arrive here: the key filter has taken them.
 BOOL Win32Window::onCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
-    if (HIWORD(wParam) != BN_CLICKED || lParam == 0 || !isButton(m_dialog, id)) return FALSE;
+    if (HIWORD(wParam) != BN_CLICKED || lParam == 0 || !reportsClicks(m_dialog, id)) return FALSE;
     m_dialog.command(id);
     return TRUE;
-}
-
-// A control on a page is not this dialog's own.
-int Win32Window::ownControlId(HWND control) const {
-    return ::GetParent(control) == m_handle ? ::GetDlgCtrlID(control) : IDC_STATIC;
 }
 
 // A tab control tells of a new selection, whether made with the mouse or the
@@ -576,17 +538,45 @@ LRESULT CALLBACK Win32Backend::dialogKeyFilter(int code, WPARAM wParam, LPARAM l
 bool Win32Backend::routeDialogKey(const MSG& message) {
     const WPARAM key = message.wParam;
     if (message.message != WM_KEYDOWN || (key != VK_RETURN && key != VK_ESCAPE && key != VK_TAB)) return false;
-    const Win32Window* window = windowOf(::GetAncestor(message.hwnd, GA_ROOT));
-    if (window == nullptr) return false;
+    Win32Window* top = windowOf(::GetAncestor(message.hwnd, GA_ROOT));
+    if (top == nullptr) return false;
     const LRESULT wanted = ::SendMessageW(message.hwnd, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&message));
     if ((wanted & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0) return false;
-    if (key == VK_TAB) {
-        if ((wanted & DLGC_WANTTAB) != 0 || isKeyDown(VK_CONTROL) || isKeyDown(VK_MENU)) return false;
-        moveFocus(window->handle(), isKeyDown(VK_SHIFT));
+    if (key == VK_TAB && ((wanted & DLGC_WANTTAB) != 0 || isKeyDown(VK_CONTROL) || isKeyDown(VK_MENU))) return false;
+    const TabStop focused = focusedControl(message.hwnd, *top);
+    if (key != VK_TAB) {
+        ::PostMessageW(handleOf(*focused.dialog), kDialogKeyMessage, key, focused.id);
         return true;
     }
-    ::PostMessageW(window->handle(), kDialogKeyMessage, key, window->ownControlId(message.hwnd));
+    guarded(top->handle(), [&] {
+        const std::optional<TabStop> to =
+            focused.dialog->keyTab(isKeyDown(VK_SHIFT) ? TabKey::Backward : TabKey::Forward, focused.id);
+        if (to) moveFocus(*top, *to);
+        return TRUE;
+    });
     return true;
+}
+
+// The dialog and id of the control that has the keys: a control of one of
+// the dialogs' windows (a page's or the top-level one's), else none of the
+// top-level dialog.
+TabStop Win32Backend::focusedControl(HWND focus, Win32Window& top) const {
+    for (HWND control = focus; control != nullptr; control = ::GetParent(control)) {
+        if (const Win32Window* own = windowOf(control)) return {&own->dialog(), IDC_STATIC};
+        if (const Win32Window* owner = windowOf(::GetParent(control)))
+            return {&owner->dialog(), ::GetDlgCtrlID(control)};
+    }
+    return {&top.dialog(), IDC_STATIC};
+}
+
+// WM_NEXTDLGCTL, as the dialog manager moves the focus: an edit reached so
+// has its text selected, and the default button's border follows.
+void Win32Backend::moveFocus(const Win32Window& top, const TabStop& to) {
+    const HWND owner = handleOf(*to.dialog);
+    const HWND control = owner != nullptr ? ::GetDlgItem(owner, to.id) : nullptr;
+    if (control == nullptr) return;
+    ::SendMessageW(top.handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    ::SendMessageW(top.handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
 }
 
 Win32Window* Win32Backend::windowOf(HWND hwnd) const {

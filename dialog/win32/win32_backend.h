@@ -9,15 +9,12 @@
 // Enter and Esc never reach the dialog manager's own handling, which would
 // turn them into a click of OK, Cancel or the default button: a message
 // filter takes them first and hands them to CDialog::keyEnter and keyEscape
-// of the top-level dialog, with the focused control's id if that control is
-// the dialog's own (not a page's). A drop-down list that is open keeps them,
-// to close itself.
+// of the dialog (page or top-level) whose control has the focus. A drop-down
+// list that is open keeps them, to close itself.
 //
-// Tab and Shift+Tab are taken by the same filter and move the focus through
-// one cycle: the dialog's tab stops in template order, each control parent
-// (the tab control, its pages) followed by the tab stops inside it. The
-// dialog manager would skip the tab control itself, since it looks only
-// inside a control parent.
+// Tab and Shift+Tab are taken by the same filter, and the focus moves to the
+// control CDialog::keyTab names. The dialog manager's own cycle would skip
+// the tab control, since it looks only inside a control parent.
 //
 // Every control sits at its place at 96 DPI scaled by the display's DPI
 // (display_scale.h). When the window moves to a display of another scale,
@@ -35,6 +32,7 @@
 #include <vector>
 
 #include "dialog/backend.h"
+#include "dialog/dialog.h"
 #include "dialog/win32/display_scale.h"
 
 namespace dlg::win32 {
@@ -93,7 +91,7 @@ private:
     BOOL onNotify(const NMHDR& notification);
     void subclassTabControls();
     void recordControls();
-    DialogScale scale() const { return {m_baseUnitsAt96, m_dpi}; }
+    DialogScale scale() const { return {m_baseUnitsAt96, static_cast<int>(m_dpi)}; }
     HFONT font() const;
     void layOutControls();
     void fitDropDownLists(HFONT at96);
@@ -102,7 +100,6 @@ private:
     void loadIcons();
     void useDpi(UINT dpi);
     void changeDpi(UINT dpi, const RECT& suggested);
-    int ownControlId(HWND control) const;
     HWND item(int id) const;
 
     Win32Backend& m_backend;
@@ -145,7 +142,9 @@ private:
     static LRESULT CALLBACK dialogKeyFilter(int code, WPARAM wParam, LPARAM lParam);
 
     bool routeDialogKey(const MSG& message);
+    void moveFocus(const Win32Window& top, const TabStop& to);
     Win32Window* windowOf(HWND hwnd) const;
+    TabStop focusedControl(HWND focus, Win32Window& top) const;
     Win32Window& addWindow(CDialog& dialog);
     void forget(const Win32Window* window);
     void rethrowFailure();

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QStyleOptionComboBox>
 #include <algorithm>
-#include <map>
 
 #include "boyeditor/boy_templates.h"
 #include "boyeditor/resource.h"

@@ -218,6 +218,50 @@ TEST_P(DisplayScale, WindowsGrowWithTheDisplaysDpi) {
     expectScaled(reference, geometry, static_cast<double>(dpi) / kReferenceDpi);
 }
 
+// A dialog's controls, in template order, against the rectangles the dialog
+// manager maps their templates' places and sizes to (each of the four
+// numbers on its own, as it does); a drop-down list's height is its closed
+// box's, which is the list's own.
+void expectMappedAsTheDialogManagerDoes(HWND dialog, const dlg::DialogTemplate& dialogTemplate) {
+    std::size_t index = 0;
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        ASSERT_LT(index, dialogTemplate.controls.size());
+        const dlg::ControlTemplate& c = dialogTemplate.controls[index++];
+        RECT mapped{c.x, c.y, c.cx, c.cy};
+        ::MapDialogRect(dialog, &mapped);
+        RECT placed{};
+        ::GetWindowRect(child, &placed);
+        ::MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&placed), 2);
+        SCOPED_TRACE("control " + std::to_string(index - 1) + " of dialog " + std::to_string(dialogTemplate.id));
+        EXPECT_EQ(placed.left, mapped.left);
+        EXPECT_EQ(placed.top, mapped.top);
+        EXPECT_EQ(placed.right - placed.left, mapped.right);
+        if (c.kind != dlg::ControlKind::DropDownList) {
+            EXPECT_EQ(placed.bottom - placed.top, mapped.bottom);
+        }
+    }
+    EXPECT_EQ(index, dialogTemplate.controls.size());
+}
+
+// At 96 DPI the layer's pixels are the dialog manager's own.
+TEST_P(DisplayScale, AtTheReferenceDpiEveryControlSitsWhereTheDialogManagerMapsIt) {
+    const Program& program = GetParam();
+    const auto app = program.app();
+    const auto dialog = program.dialog();
+    runModal(*dialog, [&](HWND window) {
+        if (::GetDpiForWindow(window) != kReferenceDpi) GTEST_SKIP() << "the display is not at 96 DPI";
+        expectMappedAsTheDialogManagerDoes(window, dialog->Template());
+        auto* boyEditor = dynamic_cast<boyeditor::CSaveEditorDlg*>(dialog.get());
+        if (boyEditor == nullptr) return;
+        for (const dlg::CDialog* page :
+             {static_cast<dlg::CDialog*>(&boyEditor->AssetsPage()), static_cast<dlg::CDialog*>(&boyEditor->ItemsPage()),
+              static_cast<dlg::CDialog*>(&boyEditor->RelationsPage()),
+              static_cast<dlg::CDialog*>(&boyEditor->InstructionsPage())}) {
+            expectMappedAsTheDialogManagerDoes(dlg::win32::Win32Backend::handleOf(*page), page->Template());
+        }
+    });
+}
+
 int fontHeightOf(HWND window) {
     LOGFONTW font{};
     ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)), sizeof(font), &font);

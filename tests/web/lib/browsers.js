@@ -380,19 +380,34 @@ class PuppeteerSession extends Session {
     this._requests = null;
     page.on('pageerror', (error) => this._driverErrors.push(String(error?.message ?? error)));
     page.on('request', (request) => this._requests?.push(request.url()));
-    this._workers = [];
+    this._workers = new Map();
     if (engine === 'chromium') page.browserContext().on('targetcreated', (target) => this._watchWorker(target));
   }
 
   // A service worker's own requests are not the page's: Chromium tells of
   // them on the worker's target, once asked to.
   _watchWorker(target) {
-    if (target.type() !== 'service_worker') return;
-    this._workers.push((async () => {
+    if (target.type() !== 'service_worker' || this._workers.has(target)) return;
+    this._workers.set(target, (async () => {
       const worker = await target.createCDPSession();
       worker.on('Network.requestWillBeSent', (event) => this._requests?.push(event.request.url));
       await worker.send('Network.enable');
     })());
+  }
+
+  // Every service worker the browser runs for this page's context watched:
+  // puppeteer may learn of a worker later than the page sees it ready.
+  async _watchAllWorkers() {
+    const context = this.page.browserContext();
+    const browser = await this.browser.target().createCDPSession();
+    const { targetInfos } = await browser.send('Target.getTargets');
+    await browser.detach();
+    const running = targetInfos.filter((t) => t.type === 'service_worker' &&
+      (context.id === undefined || t.browserContextId === context.id)).length;
+    const workers = () => context.targets().filter((t) => t.type() === 'service_worker');
+    await waitUntil('puppeteer to know the service workers', () => workers().length >= running);
+    for (const target of workers()) this._watchWorker(target);
+    await Promise.all(this._workers.values());
   }
 
   // What this engine's driver can do beyond the common ground.
@@ -467,7 +482,7 @@ class PuppeteerSession extends Session {
   // in Chromium its service workers too (a worker that starts later may
   // make its first requests unseen).
   async startRecordingRequests() {
-    await Promise.all(this._workers);
+    if (this.supports.workerRequests) await this._watchAllWorkers();
     this._requests = [];
   }
 
