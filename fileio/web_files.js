@@ -42,7 +42,8 @@ function createFiles(ui) {
       });
       document.body.append(input);
     }
-    input.accept = request.pattern.replace(/^\*/, '');
+    // The type too: a phone's picker greys out a file whose extension it does not know.
+    input.accept = `${request.pattern.replace(/^\*/, '')},application/octet-stream`;
     pending = command;
     input.click();
   }

@@ -425,6 +425,8 @@ function createUi(root, home) {
       boxQueue.push({ text, caption, icon });
       if (!boxOpen && !boxesHeld) showNextBox();
     },
+    narrow: null,
+    narrowLayout(handle, rows) { if (ui.narrow) ui.narrow.plan(windows.get(handle), rows); },
     requestFile(handle, label, pattern) { fileRequest = { handle, label, pattern: pattern.trim() }; },
     // The file the player picked is held now: the command that asked for it runs again.
     answerFile(name, command) {

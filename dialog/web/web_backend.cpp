@@ -2,6 +2,7 @@
 
 #include "dialog/dialog_rules.h"
 #include "dialog/screen_reader.h"
+#include "dialog/web/web_narrow.h"
 
 #include <emscripten/emscripten.h>
 
@@ -93,6 +94,7 @@ void WebWindow::build() {
                    std::string(accessibleName(c)).c_str());
         if (c.kind == ControlKind::DropDownList) m_lists[c.id];
     }
+    sendNarrowLayout(m_handle, t, m_parent == nullptr ? WindowRole::TopLevel : WindowRole::Page);
 }
 
 WebWindow::List& WebWindow::list(int id) {

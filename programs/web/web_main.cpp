@@ -3,8 +3,8 @@
 
 #include <emscripten/emscripten.h>
 
-
 #include "boyeditor/save_editor_dlg.h"
+#include "dialog/narrow_layout.h"
 #include "dialog/web/web_backend.h"
 #include "girleditor/girl_editor_dlg.h"
 #include "rompatch/rom_patch_dlg.h"
@@ -78,6 +78,12 @@ EMSCRIPTEN_KEEPALIVE void web_key_tab(int handle, int focusedId, int backward) {
 
 EMSCRIPTEN_KEEPALIVE void web_tab_pressed(int handle, int id) {
     onWindow(handle, [id](dlg::web::WebWindow& w) { w.dialog().mouseDown(id); });
+}
+
+// 1 when window `handle` takes the narrow layout on a viewport this wide (CSS px).
+EMSCRIPTEN_KEEPALIVE int web_narrow(int handle, int viewportWidth) {
+    dlg::web::WebWindow* window = webBackend().window(handle);
+    return window != nullptr && dlg::wantsNarrowLayout(window->dialog().Template(), viewportWidth) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void web_tab_changed(int handle, int id) {

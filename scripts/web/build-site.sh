@@ -29,9 +29,9 @@ rm -rf "$site"
 mkdir -p "$site/icons"
 # A program's page loads one script: the page's parts, then the module, then
 # the start of the program (each strict; the module built for it).
-cat "$pages/offline.js" "$root/dialog/web/ui.js" "$root/fileio/web_files.js" \
+cat "$pages/offline.js" "$root/dialog/web/ui.js" "$root/dialog/web/narrow.js" "$root/fileio/web_files.js" \
     "$build/programs/web/tavo_web.js" "$pages/page.js" >"$site/tavo.js"
-cp "$pages/offline.js" "$pages/style.css" "$pages/manifest.webmanifest" "$site/"
+cp "$pages/offline.js" "$pages/style.css" "$root/dialog/web/narrow.css" "$pages/manifest.webmanifest" "$site/"
 sed "s/@VERSION@/$version/g" "$pages/index.html" >"$site/index.html"
 index=0
 for program in TavoSaveEditor mmTavoSaveEditor KCheatFile; do

@@ -168,7 +168,7 @@ for (const engine of ENGINES) {
       assert.ok(Buffer.from(await session.evaluate(readOpfsFile, girl.fileName), 'base64').equals(original));
     });
 
-    test('on a phone\'s screen the window is zoomed to its width', { skip: engine !== 'chromium' && 'phone emulation is Chromium\'s' }, async () => {
+    test('on a phone\'s screen the window fits its width', { skip: engine !== 'chromium' && 'phone emulation is Chromium\'s' }, async () => {
       await fresh();
       await session.emulatePhone();
       await openProgram('TavoSaveEditor');
