@@ -1,6 +1,7 @@
 #include "dialog/qt/qt_controls.h"
 
 #include <qdrawutil.h>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
@@ -63,7 +64,49 @@ QWidget* createEdit(const ControlTemplate& control, QWidget* parent, const QFont
     return edit;
 }
 
+// A list as screen readers hear it: named by its accessible name, with the
+// picked row as its value. Qt on Unix reports the picked row as a list's name
+// too (and leaves the naming to a label's relation), which would hide the
+// name the list is given. The popup's rows are its one child, as in Qt's own.
+class DropDownListAccessible final : public QAccessibleWidget {
+public:
+    explicit DropDownListAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        const QString name = list()->accessibleName();
+        if (t == QAccessible::Name && !name.isEmpty()) return name;
+        if (t == QAccessible::Name || t == QAccessible::Value) return list()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && child->object() == list()->view() ? 0 : -1;
+    }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action != showMenuAction() && action != pressAction()) return;
+        if (list()->view()->isVisible()) {
+            list()->hidePopup();
+        } else {
+            list()->showPopup();
+        }
+    }
+
+private:
+    QComboBox* list() const { return static_cast<QComboBox*>(widget()); }
+};
+
+QAccessibleInterface* dropDownListAccessible(const QString&, QObject* object) {
+    auto* list = dynamic_cast<NativeDropDownList*>(object);
+    return list != nullptr ? new DropDownListAccessible(list) : nullptr;
+}
+
 QWidget* createDropDownList(QWidget* parent, const QFont& valueFont) {
+    static const bool namedByTheirNames = (QAccessible::installFactory(dropDownListAccessible), true);
+    (void)namedByTheirNames;
     auto* list = new NativeDropDownList(parent);
     list->setFont(valueFont);
     list->setEditable(false);

@@ -9,6 +9,7 @@
 
 #include "dialog/qt/qt_backend.h"
 #include "dialog/qt/qt_controls.h"
+#include "dialog/screen_reader.h"
 
 namespace dlg::qt {
 namespace {
@@ -25,6 +26,15 @@ std::unique_ptr<QDialog> createFrame(const DialogTemplate& dialog, BaseUnits uni
 
 // The widget that takes the keyboard for a control: a tab control's tabs.
 QWidget* focusTarget(QWidget* control) { return control->focusProxy() != nullptr ? control->focusProxy() : control; }
+
+// Qt reports a label's buddy as labelled by the label. A label before a box
+// or a list may stand for a whole row or column of them, so only one that
+// shows the control's own name is made its buddy. (The labels show no
+// mnemonics, which a buddy would also serve.)
+bool showsNameOf(const QLabel& label, const ControlTemplate& control) {
+    const std::optional<std::string_view> name = screenReaderName(control);
+    return name && !name->empty() && label.text() == toQString(*name);
+}
 
 }  // namespace
 
@@ -67,9 +77,7 @@ void QtWindow::realiseControls() {
         QWidget* widget = createControl(c, m_widget, m_units, valueFont, [this, id = c.id] { m_dialog.mouseDown(id); });
         m_inTemplateOrder.push_back(widget);
         if (c.kind == ControlKind::GroupBox) frames.push_back(widget);
-        if (labelBefore != nullptr && (c.kind == ControlKind::Edit || c.kind == ControlKind::DropDownList)) {
-            labelBefore->setBuddy(widget);
-        }
+        if (labelBefore != nullptr && showsNameOf(*labelBefore, c)) labelBefore->setBuddy(widget);
         labelBefore = c.kind == ControlKind::Static ? static_cast<QLabel*>(widget) : nullptr;
         if (c.id == IDC_STATIC) continue;
         Control& control = m_controls[c.id];

@@ -3,6 +3,7 @@
 // template's tab order, and the lists filled and sorted as the templates say.
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QImage>
@@ -193,11 +194,20 @@ QString shownText(const QWidget* w) {
 }
 
 // Every control is heard with the role and the name the shared table gives
-// its kind, read through the accessibility interface Qt hands to AT-SPI.
+// its kind, read through the accessibility interface Qt hands to AT-SPI, also
+// with a row picked in every list as a loaded save picks them: the row is the
+// list's value, never its name. A label is reported as labelling a control
+// only where it shows the control's name (a label before a box or a list may
+// stand for a whole row or column of them).
 TEST(QtControls, ScreenReadersHearEveryControlsRoleAndName) {
     forEveryWindow([](QtWindow& window) {
         const dlg::DialogTemplate& dialog = window.dialog().Template();
         const auto& controls = dialog.controls;
+        for (const ControlTemplate& c : controls) {
+            if (c.kind != ControlKind::DropDownList) continue;
+            auto* list = widget<QComboBox>(window, c.id);
+            list->setCurrentIndex(list->count() - 1);
+        }
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const ControlTemplate& c = controls[i];
             SCOPED_TRACE("control " + std::to_string(i) + " id " + std::to_string(c.id));
@@ -208,10 +218,13 @@ TEST(QtControls, ScreenReadersHearEveryControlsRoleAndName) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(tabs);
             ASSERT_NE(accessible, nullptr);
             EXPECT_EQ(accessible->role(), screenreader::hearingOf(c.kind).role);
-            // On Linux, Qt reports a list's selected row as its name and takes the
-            // label from the label's buddy relation; the widget carries the name.
-            const QString name = c.kind == ControlKind::DropDownList ? w->accessibleName() : accessibleName(w);
-            EXPECT_EQ(name, qs(screenreader::expectedName(c, shownText(w).toStdString())));
+            const QString name = qs(screenreader::expectedName(c, shownText(w).toStdString()));
+            EXPECT_EQ(accessibleName(w), name);
+            if (c.kind == ControlKind::DropDownList) {
+                const QString row = static_cast<QComboBox*>(w)->currentText();
+                EXPECT_FALSE(row.isEmpty());
+                EXPECT_EQ(accessible->text(QAccessible::Value), row);
+            }
             // What the player fills in or picks is named; a read-only box is read by its text.
             if (c.kind == ControlKind::DropDownList ||
                 (c.kind == ControlKind::Edit && (c.styles & dlg::style::ReadOnly) == 0)) {
@@ -222,15 +235,13 @@ TEST(QtControls, ScreenReadersHearEveryControlsRoleAndName) {
                 ASSERT_GT(bar->count(), 0);
                 for (int t = 0; t < bar->count(); ++t) EXPECT_EQ(bar->accessibleTabName(t), bar->tabText(t));
             }
-            // A label standing just before a box or a list labels it.
-            const bool labelled = i > 0 && controls[i - 1].kind == ControlKind::Static;
-            if (labelled && (c.kind == ControlKind::Edit || c.kind == ControlKind::DropDownList)) {
-                EXPECT_EQ(static_cast<QLabel*>(window.controlAt(i - 1))->buddy(), w);
+            for (const auto& [label, relation] : accessible->relations(QAccessible::Label)) {
+                EXPECT_EQ(label->text(QAccessible::Name), name) << "labelled by";
             }
         }
         if (dialog.id != boyeditor::relations_ids::IDD) return;
         for (const auto& [id, name] : screenreader::kRelationsListNames) {
-            EXPECT_EQ(window.control(id)->accessibleName(), qs(name)) << "list " << id;
+            EXPECT_EQ(accessibleName(window.control(id)), qs(name)) << "list " << id;
         }
     });
 }
