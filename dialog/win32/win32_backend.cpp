@@ -546,7 +546,7 @@ LRESULT CALLBACK Win32Backend::dialogKeyFilter(int code, WPARAM wParam, LPARAM l
 bool Win32Backend::routeDialogKey(const MSG& message) {
     const WPARAM key = message.wParam;
     if (message.message != WM_KEYDOWN || (key != VK_RETURN && key != VK_ESCAPE && key != VK_TAB)) return false;
-    Win32Window* top = windowOf(::GetAncestor(message.hwnd, GA_ROOT));
+    const Win32Window* top = windowOf(::GetAncestor(message.hwnd, GA_ROOT));
     if (top == nullptr) return false;
     const LRESULT wanted = ::SendMessageW(message.hwnd, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&message));
     if ((wanted & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0) return false;
@@ -568,7 +568,7 @@ bool Win32Backend::routeDialogKey(const MSG& message) {
 // The dialog and id of the control that has the keys: a control of one of
 // the dialogs' windows (a page's or the top-level one's), else none of the
 // top-level dialog.
-TabStop Win32Backend::focusedControl(HWND focus, Win32Window& top) const {
+TabStop Win32Backend::focusedControl(HWND focus, const Win32Window& top) const {
     for (HWND control = focus; control != nullptr; control = ::GetParent(control)) {
         if (const Win32Window* own = windowOf(control)) return {&own->dialog(), IDC_STATIC};
         if (const Win32Window* owner = windowOf(::GetParent(control)))

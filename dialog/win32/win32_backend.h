@@ -146,7 +146,7 @@ private:
     bool routeDialogKey(const MSG& message);
     void moveFocus(const Win32Window& top, const TabStop& to);
     Win32Window* windowOf(HWND hwnd) const;
-    TabStop focusedControl(HWND focus, Win32Window& top) const;
+    TabStop focusedControl(HWND focus, const Win32Window& top) const;
     Win32Window& addWindow(CDialog& dialog);
     void forget(const Win32Window* window);
     void rethrowFailure();

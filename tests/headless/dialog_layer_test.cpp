@@ -7,6 +7,7 @@
 
 #include "dialog/dialog.h"
 #include "dialog/headless/headless_backend.h"
+#include "page_keys_dialog.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ constexpr dlg::DialogTemplate kKeysDialog{1, dlg::DialogKind::Modal, "keys", 100
 
 class KeysDialog : public dlg::CDialog {
 public:
-    explicit KeysDialog(const dlg::DialogTemplate& keysTemplate = kKeysDialog) : CDialog(keysTemplate) {}
+    KeysDialog() : CDialog(kKeysDialog) {}
     std::vector<int> commands;
 
 protected:
@@ -71,47 +72,21 @@ TEST(DialogKeys, EnterPressesTheFocusedButtonElseTheDefaultOneAndEscapeCancels) 
     dlg::setBackend(nullptr);
 }
 
-// A window whose tab control (20) hosts two pages, each with a button that
-// shares its id with the window's own (11): Tab goes round the window and
-// its shown page, and Enter on a page's button presses no button of the window.
-constexpr std::array kHostControls{
-    dlg::ControlTemplate{10, dlg::ControlKind::Edit, 0, 0, 10, 10, {}, dlg::style::TabStop},
-    dlg::ControlTemplate{20, dlg::ControlKind::TabControl, 0, 20, 90, 40, {}, dlg::style::TabStop},
-    dlg::ControlTemplate{dlg::IDC_STATIC, dlg::ControlKind::Static, 0, 70, 10, 8, "x"},
-    dlg::ControlTemplate{11, dlg::ControlKind::PushButton, 0, 80, 10, 10, "a", dlg::style::TabStop},
-    dlg::ControlTemplate{13, dlg::ControlKind::PushButton, 20, 80, 10, 10, "c"},  // no tab stop
-};
-constexpr std::array kPageControls{
-    dlg::ControlTemplate{11, dlg::ControlKind::PushButton, 0, 0, 10, 10, "p", dlg::style::TabStop},
-    dlg::ControlTemplate{12, dlg::ControlKind::Edit, 0, 20, 10, 10, {}, dlg::style::TabStop},
-};
-constexpr dlg::DialogTemplate kHostDialog{1, dlg::DialogKind::Modal, "host", 100, 100, kHostControls};
-constexpr dlg::DialogTemplate kPageDialog{2, dlg::DialogKind::Child, {}, 90, 40, kPageControls};
-
-class HostDialog : public KeysDialog {
-public:
-    HostDialog() : KeysDialog(kHostDialog) {}
-    dlg::CDialog first{kPageDialog};
-    dlg::CDialog second{kPageDialog};
-
-protected:
-    bool OnInitDialog() override {
-        first.CreateChild(*this, 20);
-        second.CreateChild(*this, 20);
-        first.ShowWindow(dlg::Visibility::Shown);
-        return true;
-    }
-};
-
+// Tab goes round the window and its shown page, the page's stops after the
+// tab control; a disabled control and a hidden page are passed by. Enter on
+// a page's button presses no button of the window.
 TEST(DialogKeys, TabGoesRoundTheWindowAndItsShownPageAndEnterOnAPageIsNoButtonOfTheWindow) {
+    using namespace pagekeys;
+    using Stop = dlg::TabStop;
     dlg::headless::HeadlessBackend backend;
     dlg::setBackend(&backend);
-    HostDialog dialog;
+    PageKeysDialog dialog;
     auto& window = backend.open(dialog);
-    using Stop = dlg::TabStop;
     dlg::CDialog* const host = &dialog;
-    const std::vector<Stop> shownFirst{{host, 10}, {host, 20}, {&dialog.first, 11}, {&dialog.first, 12}, {host, 11}};
-    EXPECT_EQ(dialog.tabCycle(), shownFirst);
+    EXPECT_EQ(
+        dialog.tabCycle(),
+        (std::vector<Stop>{
+            {host, kEdit}, {host, kTabs}, {&dialog.first, kButton}, {&dialog.first, kPageEdit}, {host, kButton}}));
 
     const auto focused = [&] {
         const auto* owner = backend.focusedWindow();
@@ -122,28 +97,32 @@ TEST(DialogKeys, TabGoesRoundTheWindowAndItsShownPageAndEnterOnAPageIsNoButtonOf
         window.pressTabKey();
         walked.push_back(focused());
     }
-    EXPECT_EQ(walked, (std::vector<Stop>{
-                          {host, 10}, {host, 20}, {&dialog.first, 11}, {&dialog.first, 12}, {host, 11}, {host, 10}}));
-    backend.windowOf(dialog.first).setText(12, "42");
+    EXPECT_EQ(walked, (std::vector<Stop>{{host, kEdit},
+                                         {host, kTabs},
+                                         {&dialog.first, kButton},
+                                         {&dialog.first, kPageEdit},
+                                         {host, kButton},
+                                         {host, kEdit}}));
+    backend.windowOf(dialog.first).setText(kPageEdit, "42");
     window.pressTabKey(dlg::headless::TabKey::Backward);
-    EXPECT_EQ(focused(), (Stop{host, 11}));
+    EXPECT_EQ(focused(), (Stop{host, kButton}));
     window.pressTabKey(dlg::headless::TabKey::Backward);
-    EXPECT_EQ(focused(), (Stop{&dialog.first, 12}));
-    EXPECT_EQ(backend.windowOf(dialog.first).control(12).selectionEnd, 2);  // an edit reached so is selected whole
+    EXPECT_EQ(focused(), (Stop{&dialog.first, kPageEdit}));
+    EXPECT_EQ(backend.windowOf(dialog.first).control(kPageEdit).selectionEnd,
+              2);  // an edit reached so is selected whole
 
-    // Another page shown, a control disabled: the cycle follows.
     dialog.first.ShowWindow(dlg::Visibility::Hidden);
     dialog.second.ShowWindow(dlg::Visibility::Shown);
-    window.setEnabled(10, false);
-    EXPECT_EQ(dialog.tabCycle(),
-              (std::vector<Stop>{{host, 20}, {&dialog.second, 11}, {&dialog.second, 12}, {host, 11}}));
+    window.setEnabled(kEdit, false);
+    EXPECT_EQ(
+        dialog.tabCycle(),
+        (std::vector<Stop>{{host, kTabs}, {&dialog.second, kButton}, {&dialog.second, kPageEdit}, {host, kButton}}));
 
-    // Enter on the page's button 11 presses no button of the window; on the
-    // window's own 11, it does.
-    backend.windowOf(dialog.second).click(11);
-    dialog.commands.clear();
+    window.click(kButton);
+    window.pressEnter();
+    backend.windowOf(dialog.second).click(kButton);
     backend.windowOf(dialog.second).pressEnter();
-    EXPECT_EQ(dialog.commands, (std::vector<int>{dlg::IDOK}));
+    EXPECT_EQ(dialog.commands, (std::vector<int>{kButton, kButton, dlg::IDOK}));
     EXPECT_EQ(window.result(), dlg::IDOK);
     dlg::setBackend(nullptr);
 }

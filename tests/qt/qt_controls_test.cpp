@@ -21,6 +21,7 @@
 #include "dialog/qt/qt_controls.h"
 #include "dialog_pixels.h"
 #include "girleditor/girl_editor_dlg.h"
+#include "page_keys_dialog.h"
 #include "qt_player.h"
 #include "rompatch/rom_patch_dlg.h"
 #include "screen_reader_table.h"
@@ -300,6 +301,24 @@ TEST(QtControls, TabOrderFollowsTheTemplates) {
         EXPECT_EQ(tabWalk(expected.front(), expected.size() - 1), expected);
         window.end(dlg::IDCANCEL);
     });
+    dlg::setBackend(nullptr);
+}
+
+// Enter on the window's button presses it; on a page's button of the same
+// id, it presses no button of the window, and the window takes it as OK.
+TEST(QtControls, EnterOnAPageIsNoControlOfTheWindow) {
+    QtBackend backend{QString()};
+    dlg::setBackend(&backend);
+    pagekeys::PageKeysDialog dialog;
+    const int result = runModal(backend, dialog, [&](QtWindow& main) {
+        for (QWidget* button :
+             {main.control(pagekeys::kButton), backend.windowOf(dialog.first)->control(pagekeys::kButton)}) {
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Return);
+        }
+    });
+    EXPECT_EQ(dialog.commands, (std::vector<int>{pagekeys::kButton, dlg::IDOK}));
+    EXPECT_EQ(result, dlg::IDOK);
     dlg::setBackend(nullptr);
 }
 

@@ -8,6 +8,7 @@
 
 #include "dialog/win32/dialog_resource.h"
 #include "dialog/win32/win32_backend.h"
+#include "page_keys_dialog.h"
 #include "tests/win32/window_driver.h"
 
 namespace {
@@ -175,6 +176,20 @@ TEST_F(Win32Backend, EnterAndEscapeGoToTheLayerAndClicksAreCommands) {
     EXPECT_EQ(result, dlg::IDCANCEL);
     EXPECT_EQ(dialog.commands, (std::vector<int>{12, 11, 11, 13, dlg::IDCANCEL}));
     EXPECT_EQ(g_clickMessages, (std::vector<int>{11, 13}));
+}
+
+// Enter on the window's button presses it; on a page's button of the same
+// id, it presses no button of the window, and the window takes it as OK.
+TEST_F(Win32Backend, EnterOnAPageIsNoControlOfTheWindow) {
+    pagekeys::PageKeysDialog keys;
+    const int result = runModal(keys, [&](HWND window) {
+        for (HWND owner : {window, dlg::win32::Win32Backend::handleOf(keys.first)}) {
+            ::SetFocus(control(owner, pagekeys::kButton));
+            pressKey(VK_RETURN);
+        }
+    });
+    EXPECT_EQ(keys.commands, (std::vector<int>{pagekeys::kButton, dlg::IDOK}));
+    EXPECT_EQ(result, dlg::IDOK);
 }
 
 // ES_NUMBER: the edit itself drops keys that are not digits.
