@@ -10,7 +10,8 @@
 #  6. the release artefacts (scripts/package.sh into build/release/): the
 #     Debian package checked by lintian and appstreamcli, installed, its
 #     programs started and removed again; the Windows zips unpacked and their
-#     programs started under Wine, tavo.exe compared with the Linux tavo.
+#     programs started under Wine, tavo.exe compared with the Linux tavo of
+#     step 1.
 # Screenshots land in build/artifacts/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -46,6 +47,6 @@ step "release artefacts: the Debian package installed, the Windows zips under Wi
 JOBS=$jobs scripts/package.sh build/release
 (cd build/release && sha256sum --check --quiet SHA256SUMS)
 scripts/linux/deb-test.sh build/release/*.deb
-scripts/windows/zip-test.sh build/release build/package/linux/tavo/tavo
+scripts/windows/zip-test.sh build/release build/test/tavo/tavo
 
 step "every test passed"
