@@ -16,7 +16,6 @@
 #include "fileio/testing/test_file_systems.h"
 #include "gba_fixture.h"
 #include "save_bytes.h"
-#include "save_fixture.h"
 #include "tavo/tavo_cli.h"
 #include "temp_dir.h"
 
@@ -104,7 +103,7 @@ TYPED_TEST_SUITE(EditionTest, Editions);
 TYPED_TEST(EditionTest, ShowPrintsEveryFieldInTableOrderAndTheStoredChecksum) {
     using Format = typename TypeParam::Format;
     TempDir dir;
-    const Bytes save = randomSave(21);
+    const Bytes save = randomSave<EitherEdition>(21);
     const std::string path = dir.write("farm.sav", save);
 
     const Outcome shown = runTavo({"show", TypeParam::kEdition, path});
@@ -145,7 +144,7 @@ TYPED_TEST(EditionTest, SetWritesTheValuesAndMovesTheChecksumByTheDifferences) {
     unsigned seed = 30;
     for (const SetCase& c : TypeParam::setCases()) {
         TempDir dir;
-        const Bytes before = randomSave(++seed);
+        const Bytes before = randomSave<EitherEdition>(++seed);
         const std::string path = dir.write("farm.sav", before);
         std::vector<std::string> args{"set", TypeParam::kEdition, path};
         args.insert(args.end(), c.assignments.begin(), c.assignments.end());
@@ -236,7 +235,7 @@ TEST(TavoRefusals, EachRefusalExitsWithItsStatusSaysWhyAndWritesNothing) {
     Bytes badRom = makeCartridgeImage();
     badRom[rompatch::kHeaderLast] ^= 1;
     const std::pair<std::string, Bytes> files[] = {
-        {"$SAVE", randomSave(41)}, {"$SHORT", randomSave(42, kShortSaveSize)}, {"$BADROM", badRom}};
+        {"$SAVE", randomSave<EitherEdition>(41)}, {"$SHORT", randomBytes(42, kShortSaveSize)}, {"$BADROM", badRom}};
     std::vector<std::pair<std::string, std::string>> paths = {{"$MISSING", dir.path("missing.sav")},
                                                               {"$FOLDER", dir.path("folder")}};
     for (const auto& [placeholder, bytes] : files)
@@ -309,7 +308,7 @@ TEST(TavoHelp, HelpAndVersionGoToStandardOutputAndSucceed) {
 // A file whose name starts with "-" is an option before "--" and a file after it.
 TEST(TavoOptionsEnd, APathStartingWithADashWorksAfterTheDoubleDash) {
     TempDir dir;
-    const Bytes save = randomSave(61);
+    const Bytes save = randomSave<EitherEdition>(61);
     dir.write("-farm.sav", save);
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path(""));
@@ -375,7 +374,7 @@ TYPED_TEST(EditionTest, DryRunWritesNothingAndListsExactlyWhatSetThenWrites) {
     unsigned seed = 70;
     for (const SetCase& c : TypeParam::setCases()) {
         TempDir dir;
-        const Bytes before = randomSave(++seed);
+        const Bytes before = randomSave<EitherEdition>(++seed);
         const std::string path = dir.write("farm.sav", before);
         std::vector<std::string> args{"set", "--dry-run", TypeParam::kEdition, path};
         args.insert(args.end(), c.assignments.begin(), c.assignments.end());
@@ -399,7 +398,7 @@ TYPED_TEST(EditionTest, DryRunWritesNothingAndListsExactlyWhatSetThenWrites) {
 TEST(TavoDryRun, ASetThatChangesNothingSaysSoAndABusySaveIsRefusedAsBySet) {
     TempDir dir;
     // Zeros: every group already holds its mean, so a save rewrites it unchanged.
-    Bytes save(kSaveSize, 0);
+    Bytes save(kMinimumSize<EitherEdition>, 0);
     poke<GirlSaveFormat>(save, "money", 0, 1234);
     const std::string path = dir.write("farm.sav", save);
     const Outcome same = runTavo({"set", "girl", path, "money=1234", "--dry-run"});
@@ -427,7 +426,7 @@ TYPED_TEST(EditionTest, ShownRecordEditedAndAppliedRoundTrips) {
     using Format = typename TypeParam::Format;
     for (const bool fromStandardInput : {false, true}) {
         TempDir dir;
-        const Bytes before = randomSave(fromStandardInput ? 91 : 92);
+        const Bytes before = randomSave<EitherEdition>(fromStandardInput ? 91 : 92);
         const std::string path = dir.write("farm.sav", before);
         nlohmann::ordered_json record = nlohmann::ordered_json::parse(runTavo({"show", TypeParam::kEdition, path}).out);
         record["money"] = 98765;
@@ -477,7 +476,7 @@ const RecordRefusal kRecordRefusals[] = {
 
 TEST(TavoRecordRefusals, EachRefusedRecordSaysWhyAndWritesNothing) {
     TempDir dir;
-    const Bytes save(kSaveSize, 0);
+    const Bytes save(kMinimumSize<EitherEdition>, 0);
     const std::string path = dir.write("farm.sav", save);
     for (const RecordRefusal& r : kRecordRefusals) {
         const Outcome refused = runTavo({"set", "girl", path, "--json", "-"}, r.record);
