@@ -16,6 +16,7 @@
 #include "fileio/testing/test_file_systems.h"
 #include "gba_fixture.h"
 #include "save_bytes.h"
+#include "tavo/dry_run.h"
 #include "tavo/tavo_cli.h"
 #include "temp_dir.h"
 
@@ -393,6 +394,37 @@ TYPED_TEST(EditionTest, DryRunWritesNothingAndListsExactlyWhatSetThenWrites) {
         EXPECT_EQ(listing.checksumBefore, storedChecksum<Format>(before));
         EXPECT_EQ(listing.checksumAfter, storedChecksum<Format>(after));
     }
+}
+
+// The file a dry run works on behaves as the real one would: bytes read and
+// written one after the other each move to the next offset, a byte written
+// is read back, and one written twice keeps its last value; the real file
+// never changes.
+TEST(TavoDryRun, TheFileOfADryRunReadsAndWritesInSequenceAsTheRealOneWould) {
+    fileio::testing::MemoryFileSystem memory;
+    memory.file("/f.sav") = {1, 2, 3, 4, 5};
+    tavo::DryRunFileSystem dryRun(memory);
+    std::unique_ptr<fileio::IByteFile> file;
+    ASSERT_EQ(dryRun.open("/f.sav", fileio::Access::ReadWrite, file), fileio::FileError::None);
+    const auto readFrom = [&](std::uint64_t offset, std::size_t count) {
+        std::vector<int> bytes;
+        EXPECT_EQ(file->seek(offset), fileio::FileError::None);
+        for (std::uint8_t b = 0; count-- > 0 && file->readByte(b) == fileio::FileError::None;) bytes.push_back(b);
+        return bytes;
+    };
+    const auto writeAt = [&](std::uint64_t offset, std::initializer_list<std::uint8_t> bytes) {
+        EXPECT_EQ(file->seek(offset), fileio::FileError::None);
+        for (const std::uint8_t b : bytes) EXPECT_EQ(file->writeByte(b), fileio::FileError::None);
+    };
+    writeAt(1, {9, 8});
+    EXPECT_EQ(readFrom(0, 5), (std::vector<int>{1, 9, 8, 4, 5}));
+    writeAt(1, {7, 6, 4});
+    EXPECT_EQ(readFrom(1, 4), (std::vector<int>{7, 6, 4, 5}));
+    std::vector<int> changes;
+    for (const tavo::ByteChange& c : dryRun.changes())
+        changes.insert(changes.end(), {int(c.offset), c.before, c.after});
+    EXPECT_EQ(changes, (std::vector<int>{1, 2, 7, 2, 3, 6}));
+    EXPECT_EQ(memory.file("/f.sav"), (Bytes{1, 2, 3, 4, 5}));
 }
 
 TEST(TavoDryRun, ASetThatChangesNothingSaysSoAndABusySaveIsRefusedAsBySet) {
