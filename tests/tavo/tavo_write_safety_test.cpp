@@ -126,7 +126,8 @@ TEST(TavoSignals, InterruptsAtRandomMomentsLeaveEverySaveOldOrNew) {
     unsigned interrupted = 0;
     for (int round = 0; round < 30; ++round) {
         dir.write("farm.sav", original);
-        const std::chrono::microseconds delay{random() % static_cast<unsigned long>(run.count() + 1)};
+        const std::chrono::microseconds delay{
+            static_cast<long>(random() % static_cast<unsigned long>(run.count() + 1))};
         const ProcessEnd end = runTavoProcess(dir, {{"set", "boy", save, "money=99999"}, -1, RLIM_INFINITY, delay});
         interrupted += end.signal == SIGINT;
         const Bytes after = readFile(save);
