@@ -59,30 +59,10 @@ photograph() {  # folder, dpi, program, [x,y of each further tab...]
         screenshot_window "$window" "$folder/$program-list.png"
         xdotool key Escape
         sleep 0.3
-        [[ $dpi == 96 ]] && photograph_relations "$folder" "$window"
     fi
     click_close_box "$window" "$dpi"
     wait_for_exit "$program.exe"
     echo "$folder/$program.png"
-}
-
-# TavoSaveEditor's relations page with a save open, opened through the file
-# dialog with its name typed. The open button's centre is in window pixels at
-# 96 DPI.
-photograph_relations() {  # folder, window
-    local file_dialog relations_tab
-    # tavo.exe, given the save's name as Windows names it.
-    tavo_exe() { wine "$build/tavo/tavo.exe" "$1" "$2" "$(winepath -w "$3")" "${@:4}"; }
-    make_sample_save "$work/farm.sav" tavo_exe
-    click_in_window "$2" 350 492
-    file_dialog=$(wait_for_window '(Open|打开)')
-    xdotool windowfocus --sync "$file_dialog" type --delay 20 "$(winepath -w "$work/farm.sav")"
-    xdotool key Return
-    for _ in $(seq 50); do xdotool search --onlyvisible --name '^(Open|打开)$' >/dev/null || break; sleep 0.1; done
-    read -r _ relations_tab _ <<<"${tab_centres[96]}"
-    click_in_window "$2" "${relations_tab%,*}" "${relations_tab#*,}"
-    sleep 0.3
-    screenshot_window "$2" "$1/TavoSaveEditor-relations.png"
 }
 
 # The centres of TavoSaveEditor's second to fourth tabs, in window pixels at
