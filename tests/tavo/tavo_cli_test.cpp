@@ -503,7 +503,7 @@ const RecordRefusal kRecordRefusals[] = {
     {R"({"furniture": [0, 0, 0]})", tavo::kUsageError, "4 个值的数组"},
     {R"({"furniture": [0, 0, 0, 256]})", tavo::kUsageError, "furniture[3]"},
     {R"({"money": 1, "money": 2})", tavo::kUsageError, "不止一次"},
-    {R"([{"money": 1}])", tavo::kUsageError, "JSON对象"},
+    {R"([{"money": 1}])", tavo::kUsageError, "应是一个JSON对象，形如 tavo show 的输出"},
     {R"({"money": 1)", tavo::kUsageError, "不是有效的JSON"},
     {"", tavo::kUsageError, "不是有效的JSON"},
     {R"({"checksum": 16777216})", tavo::kUsageError, "checksum"},
