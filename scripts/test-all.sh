@@ -11,8 +11,8 @@
 #  7. the release artefacts (scripts/package.sh into build/release/): the
 #     Debian package checked by lintian and appstreamcli, installed, its
 #     programs started and removed again; the Windows zips unpacked and their
-#     programs started under Wine, tavo.exe compared with the Linux tavo; the
-#     web zip compared with the site.
+#     programs started under Wine, tavo.exe compared with the Linux tavo of
+#     step 1; the web zip compared with the site.
 # Screenshots land in build/artifacts/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -53,7 +53,7 @@ step "release artefacts: the Debian package installed, the Windows zips under Wi
 JOBS=$jobs scripts/package.sh build/release
 (cd build/release && sha256sum --check --quiet SHA256SUMS)
 scripts/linux/deb-test.sh build/release/*.deb
-scripts/windows/zip-test.sh build/release build/package/linux/tavo/tavo
+scripts/windows/zip-test.sh build/release build/test/tavo/tavo
 scripts/web/zip-test.sh build/release build/web/site
 
 step "every test passed"

@@ -12,6 +12,8 @@
 # Chinese page; then the package is removed again. Needs root or sudo (for
 # apt-get), lintian, appstream, man-db, locales, Xvfb and xdotool.
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/../common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
 if [[ $# -ne 1 ]]; then
     echo "usage: $0 PACKAGE.deb" >&2
     exit 2
@@ -22,23 +24,12 @@ version=$(dpkg-deb -f "$deb" Version)
 sudo=""
 [[ $(id -u) -eq 0 ]] || sudo="sudo"
 
-work=$(mktemp -d)
-xvfb_pid=
-program_pid=
+common_init deb-test
 installed=
-cleanup() {
-    if [[ -n $program_pid ]]; then kill "$program_pid" 2>/dev/null || true; fi
-    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+remove_if_installed() {
     if [[ -n $installed ]]; then $sudo apt-get remove -y "$package" >/dev/null 2>&1 || true; fi
-    rm -rf "$work"
 }
-trap cleanup EXIT
-
-fail() {
-    echo "deb-test: $*" >&2
-    exit 1
-}
-step() { printf '\n== %s\n' "$1"; }
+on_exit remove_if_installed
 
 step "lintian"
 lintian_status=0
@@ -77,28 +68,10 @@ installed=yes
 [[ $(dpkg-query -W -f='${Version}' "$package") == "$version" ]] || fail "$package $version is not installed"
 
 step "installed programs under Xvfb"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n1 "$work/display")"
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-# program caption
-for entry in "TavoSaveEditor TavoSaveEditor" "mmTavoSaveEditor mmTavoSaveEditor" "KCheatFile KelFileCheater"; do
-    read -r program caption <<<"$entry"
+start_xvfb 1024x768
+for program in "${PROGRAMS[@]}"; do
     [[ $(command -v "$program") == /usr/bin/$program ]] || fail "$program is not installed in /usr/bin"
-    "/usr/bin/$program" >"$work/$program.log" 2>&1 &
-    program_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) || true
-    [[ -n $window ]] || { cat "$work/$program.log" >&2; fail "no window \"$caption\" from /usr/bin/$program"; }
-    xdotool windowfocus --sync "$window" key Escape
-    for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$program_pid" 2>/dev/null && fail "/usr/bin/$program did not end on Esc"
-    wait "$program_pid" || fail "/usr/bin/$program ended with an error"
-    program_pid=
-    echo "/usr/bin/$program: window \"$caption\""
+    open_and_close "${CAPTION[$program]}" escape "/usr/bin/$program"
 done
 
 step "installed tavo on a temporary save"

@@ -9,6 +9,8 @@
 # Builds what it needs (the programs, bare_dialog and first_paint_probe) in
 # BUILD_DIR. ROUNDS defaults to 20.
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/../common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
 
 if [[ $# -lt 1 || $# -gt 2 ]]; then
     echo "usage: $0 BUILD_DIR [ROUNDS]" >&2
@@ -23,25 +25,9 @@ programs=$build/programs/linux
 probe=$programs/bench/first_paint_probe
 bare=$programs/bench/bare_dialog
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
+common_init startup-bench
 # A black root (-br), so that a window shows black until its program paints it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-done
-[[ -s $work/display ]] || { cat "$work/xvfb.log" >&2; echo "startup-bench: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_xvfb 1024x768 -br
 
 # The value of one key=value field of a probe's line.
 field() { tr ' ' '\n' <<<"$1" | sed -n "s/^$2=//p"; }
@@ -49,9 +35,11 @@ field() { tr ' ' '\n' <<<"$1" | sed -n "s/^$2=//p"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # One line of text for the second reference: the program's title line.
-title_TavoSaveEditor="GBA青禾谷男孩版存档修改器  v1.04"
-title_mmTavoSaveEditor="GBA女生版青禾谷存档修改器  v1.0"
-title_KCheatFile="GBA 青禾谷女孩版 ROM修改器"
+declare -A title=(
+    [TavoSaveEditor]="GBA青禾谷男孩版存档修改器  v1.04"
+    [mmTavoSaveEditor]="GBA女生版青禾谷存档修改器  v1.0"
+    [KCheatFile]="GBA 青禾谷女孩版 ROM修改器"
+)
 
 # Appends a probe line's fields to the files of one kind of run.
 record() {
@@ -63,11 +51,9 @@ ratios() { paste "$work/$1.ms" "$work/$2.ms" | awk '{ printf "%.4f\n", $1 / $2 }
 peak() { sort -n "$work/$1.kb" | tail -n1; }
 
 printf '%-17s %9s %9s %9s %8s %8s %9s %9s %9s\n' program "ms" "bare ms" "+text ms" ratio "/+text" "peak KB" "bare KB" "+text KB"
-for entry in TavoSaveEditor:TavoSaveEditor mmTavoSaveEditor:mmTavoSaveEditor KCheatFile:KelFileCheater; do
-    name=${entry%%:*}
-    caption=${entry#*:}
-    title_var=title_$name
-    text=${!title_var}
+for name in "${PROGRAMS[@]}"; do
+    caption=${CAPTION[$name]}
+    text=${title[$name]}
     # One run of each first, so that all find the fonts and libraries cached.
     warm=$("$probe" "$caption" "$programs/$name")
     size=("$(field "$warm" width)" "$(field "$warm" height)")

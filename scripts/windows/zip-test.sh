@@ -17,9 +17,12 @@
 # the kernel runs 32-bit programs; elsewhere it is checked without running,
 # and the script says so.
 #
-# Debian packages: wine wine64 xvfb xdotool locales unzip
-# binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
+# Debian packages: wine wine64 fonts-wine xvfb xdotool locales unzip
+# binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 fonts-noto-cjk
+# python3-fonttools
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/../common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
 if [[ $# -ne 2 ]]; then
     echo "usage: $0 ARTIFACT_DIR LINUX_TAVO" >&2
     exit 2
@@ -28,27 +31,14 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 artifacts=$(realpath "$1")
 linux_tavo=$(realpath "$2")
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tavo-zip.XXXXXX")
-xvfb_pid=
-cleanup() {
-    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-    if [[ -d $work/prefix ]]; then WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "zip-test: $*" >&2
-    exit 1
-}
-step() { printf '\n== %s\n' "$1"; }
+common_init zip-test
 
 wine32_usable() {
     [[ -x /usr/lib/wine/wine ]] && "$here/runs-32-bit.sh"
 }
 
 # What a zip must hold, and what its executables may import.
-expected_files=$'KCheatFile.exe\nTavoSaveEditor.exe\nmmTavoSaveEditor.exe\ntavo.exe\n说明.txt'
+expected_files=$(printf '%s.exe\n' "${PROGRAMS[@]}" tavo && echo 说明.txt)
 system_dlls='^(kernel32|user32|gdi32|comctl32|comdlg32|msvcrt|advapi32|shell32|ole32|uxtheme)\.dll$'
 
 check_contents() {  # folder arch
@@ -73,59 +63,6 @@ check_contents() {  # folder arch
         done < <(sed -n 's/^\tDLL Name: //p' "$work/headers")
     done
     echo "$arch: the five files, 说明.txt as Notepad reads it with the licence, $format executables needing only Windows' DLLs"
-}
-
-start_display_and_prefix() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-    [[ -s $work/display ]] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-    export DISPLAY=":$(head -n1 "$work/display")"
-    # Chinese file names need a Chinese locale for Wine's file names to be right.
-    if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf-\?8'; then
-        mkdir -p "$work/locale"
-        localedef -i zh_CN -f UTF-8 "$work/locale/zh_CN.UTF-8"
-        export LOCPATH=$work/locale
-    fi
-    export LANG=zh_CN.UTF-8
-    export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    mkdir -p "$WINEPREFIX"
-    wineserver -p
-    wineboot -i >/dev/null 2>&1
-    # Wine's own window frames without a window manager; no crash dialog.
-    cat >"$work/settings.reg" <<'REG'
-REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
-"Decorated"="N"
-"Managed"="N"
-
-[HKEY_CURRENT_USER\Software\Wine\WineDbg]
-"ShowCrashDialog"=dword:00000000
-REG
-    wine reg import "$work/settings.reg" >/dev/null 2>&1
-}
-
-# Starts a program, waits for its window's caption, closes it with a click on
-# its close box and waits for it to end.
-check_window() {  # exe caption
-    local exe=$1 caption=$2 pid window X Y WIDTH HEIGHT SCREEN WINDOW
-    wine "$exe" >"$work/program.log" 2>&1 &
-    pid=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) || true
-    [[ -n $window ]] || { kill "$pid" 2>/dev/null; fail "no window \"$caption\" from $(basename "$exe")"; }
-    # Wine may replace the X window it first made for a dialog.
-    sleep 1
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1) || true
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove --window "$window" $((WIDTH - 14)) 11 click 1
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$pid" 2>/dev/null; then
-        kill "$pid"
-        fail "$(basename "$exe") did not close"
-    fi
-    wait "$pid" || fail "$(basename "$exe") ended with an error"
-    echo "  $(basename "$exe"): window \"$caption\""
 }
 
 # Runs the Linux tavo and tavo.exe with the same arguments, the save paths
@@ -202,7 +139,8 @@ shopt -u nullglob
 version=$("$linux_tavo" --version | sed 's/^tavo //')
 
 step "virtual display and Wine prefix"
-start_display_and_prefix
+start_xvfb 1280x1024
+make_wine_prefix zip 96
 
 for zipfile in "${zips[@]}"; do
     arch=$(basename "$zipfile" .zip)
@@ -219,9 +157,9 @@ for zipfile in "${zips[@]}"; do
         echo "$arch: not run: this machine has no usable 32-bit Wine (wine32:i386 missing, or the kernel runs no 32-bit programs)"
         continue
     fi
-    check_window "$folder/TavoSaveEditor.exe" TavoSaveEditor
-    check_window "$folder/mmTavoSaveEditor.exe" mmTavoSaveEditor
-    check_window "$folder/KCheatFile.exe" KelFileCheater
+    for program in "${PROGRAMS[@]}"; do
+        open_and_close "${CAPTION[$program]}" close-box wine "$folder/$program.exe"
+    done
     check_tavo "$folder/tavo.exe" "$arch"
 done
 echo "zip-test: passed"

@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,11 +27,6 @@ namespace {
 
 using fileio::Access;
 using fileio::FileError;
-
-Bytes readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // What the player is told for each errno: the reasons a real disk cannot be
 // made to give in a test.

@@ -11,6 +11,8 @@
 #include "boysave/save_values.h"
 #include "dialog/headless/headless_backend.h"
 #include "fileio/testing/test_file_systems.h"
+#include "headless_editors.h"
+#include "plain_saves.h"
 #include "save_bytes.h"
 #include "save_shapes.h"
 
@@ -28,83 +30,7 @@ namespace items = boyeditor::items_ids;
 namespace relations = boyeditor::relations_ids;
 using F = BoySaveFormat;
 
-constexpr const char* kSave = "/home/player/存档/boy.sav";
 constexpr const char* kOther = "/home/player/存档/other.sav";
-enum Page { kAssets, kItems, kRelations, kInstructions };
-
-// A save whose groups are even and whose values all have a row, so that only
-// what a test changes moves.
-Bytes plainSave(unsigned seed = 1) {
-    Bytes b = randomSave<F>(seed);
-    poke<F>(b, "houseSize", 0, 1);
-    poke<F>(b, "villas", 0, 5);
-    poke<F>(b, "staminaMax", 0, 0x64);
-    poke<F>(b, "pedometer", 0, 1234);
-    poke<F>(b, "year", 0, 3);
-    poke<F>(b, "seasonDay", 0, 0x77);
-    for (std::size_t k = 0; k < 4; ++k) {
-        poke<F>(b, "furniture", k, k == 0 ? 0xFF : 0x00);
-        poke<F>(b, "toolboxItem", k, 0x10 + k);
-        poke<F>(b, "toolboxCount", k, 5 + k);
-        poke<F>(b, "rucksackItem", k, 0x20 + k);
-        poke<F>(b, "rucksackKind", k, 0x00);
-    }
-    poke<F>(b, "rucksackSize", 0, 4);
-    for (const char* level : {"dogAbility", "babyAffection", "babyAbility", "chickenAffection", "barnAnimalAffection",
-                              "spriteAffection", "spriteAbility"}) {
-        poke<F>(b, level, 0, 130);
-    }
-    for (const char* level : {"dogAffection", "horseAffection", "horseAbility"}) poke<F>(b, level, 0, 30000);
-    for (std::size_t k = 0; k < 6; ++k) {
-        poke<F>(b, "bacheloretteAffection", k, 210);
-        poke<F>(b, "bacheloretteMarried", k, k == 2 ? 0xFF : 0x00);
-    }
-    return b;
-}
-
-class BoyEditor : public ::testing::Test {
-protected:
-    BoyEditor() {
-        dlg::setBackend(&backend);
-        main = &backend.open(dialog);
-    }
-    ~BoyEditor() override { dlg::setBackend(nullptr); }
-
-    HeadlessWindow& page(Page p) {
-        main->pressTab(mainw::IDC_TAB, p);
-        return pageWindow(p);
-    }
-    HeadlessWindow& pageWindow(Page p) {
-        dlg::CDialog* pages[] = {&dialog.AssetsPage(), &dialog.ItemsPage(), &dialog.RelationsPage(),
-                                 &dialog.InstructionsPage()};
-        return backend.windowOf(*pages[p]);
-    }
-    void open(const char* path, const Bytes& bytes) {
-        fs.file(path) = bytes;
-        openExisting(path);
-    }
-    void openExisting(const char* path) {
-        backend.answerFileDialog(path);
-        ASSERT_TRUE(main->click(mainw::IDC_OPEN));
-    }
-    std::vector<ShownMessage> save() {
-        EXPECT_TRUE(main->click(mainw::IDC_SAVE));
-        return backend.takeMessages();
-    }
-    void expectSaved() {
-        const auto shown = save();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text, "保存成功");
-        EXPECT_EQ(shown[0].caption, "TavoSaveEditor");
-        EXPECT_EQ(shown[0].icon, Icon::None);
-    }
-
-    HeadlessBackend backend;
-    boyeditor::CSaveEditorApp app;
-    MemoryFileSystem fs;
-    boyeditor::CSaveEditorDlg dialog{fs};
-    HeadlessWindow* main = nullptr;
-};
 
 TEST_F(BoyEditor, StartsWithSavingImpossibleAndEveryListFilled) {
     EXPECT_FALSE(main->isEnabled(mainw::IDC_SAVE));
@@ -136,7 +62,7 @@ TEST_F(BoyEditor, CancellingTheFileDialogChangesNothing) {
     EXPECT_EQ(backend.fileDialogs()[0].label, "VBA存档文件 (*.sav)");
     EXPECT_EQ(backend.fileDialogs()[0].pattern, " *.sav");
 
-    open(kSave, plainSave());
+    open(kSave, plainBoySave());
     backend.cancelFileDialog();
     main->click(mainw::IDC_OPEN);
     EXPECT_TRUE(main->isEnabled(mainw::IDC_SAVE));
@@ -145,7 +71,7 @@ TEST_F(BoyEditor, CancellingTheFileDialogChangesNothing) {
 }
 
 TEST_F(BoyEditor, ShowsEveryValueOfTheSave) {
-    Bytes save = plainSave();
+    Bytes save = plainBoySave();
     poke<F>(save, "money", 0, 123456);
     poke<F>(save, "rucksackItem", 1, 0x05);
     poke<F>(save, "rucksackKind", 1, 0x11);
@@ -178,7 +104,7 @@ TEST_F(BoyEditor, ShowsEveryValueOfTheSave) {
 }
 
 TEST_F(BoyEditor, ChangesOnEveryPageReachTheFileAndNothingElseDoes) {
-    const Bytes original = plainSave();
+    const Bytes original = plainBoySave();
     open(kSave, original);
 
     HeadlessWindow& a = page(kAssets);
@@ -235,7 +161,7 @@ TEST_F(BoyEditor, EditsThatCannotBeReadStopTheSaveWithTheExchangeMessage) {
         {kItems, items::IDC_COUNT_3, "300", "“请填入一个在0和255之间的整数。”"},
         {kItems, items::IDC_RUCKSACK_SIZE, "", "“请填入一个在0和255之间的整数。”"},
     };
-    const Bytes original = plainSave();
+    const Bytes original = plainBoySave();
     open(kSave, original);
     for (const Case& c : cases) {
         HeadlessWindow& w = page(c.page);
@@ -256,7 +182,7 @@ TEST_F(BoyEditor, EditsThatCannotBeReadStopTheSaveWithTheExchangeMessage) {
 }
 
 TEST_F(BoyEditor, APageThatRefusesItsValuesIsBroughtToTheFront) {
-    open(kSave, plainSave());
+    open(kSave, plainBoySave());
     page(kItems).paste(items::IDC_COUNT_2, "");
     page(kInstructions);
     save();
@@ -267,7 +193,7 @@ TEST_F(BoyEditor, APageThatRefusesItsValuesIsBroughtToTheFront) {
 }
 
 TEST_F(BoyEditor, ReadingStopsAtTheFirstBadEditAndTakesBlanksAroundNumbers) {
-    open(kSave, plainSave());
+    open(kSave, plainBoySave());
     HeadlessWindow& a = page(kAssets);
     a.paste(assets::IDC_MONEY, "");
     a.paste(assets::IDC_YEAR, "999");
@@ -294,7 +220,7 @@ TEST_F(BoyEditor, OutOfRangeItemsStopTheSaveButThePropertyPageIsAlreadyStored) {
     };
     constexpr int countEdits[] = {items::IDC_COUNT_1, items::IDC_COUNT_2, items::IDC_COUNT_3, items::IDC_COUNT_4};
     for (const Case& c : cases) {
-        const Bytes original = plainSave();
+        const Bytes original = plainBoySave();
         open(kSave, original);
         page(kAssets).type(assets::IDC_MONEY, "777");
         HeadlessWindow& i = page(kItems);
@@ -333,7 +259,7 @@ TEST_F(BoyEditor, PedometerAndYearOutOfRangeKeepTheStoredValueSilently) {
         {"30000001", "0", 1234, 3}, {"0", "0", 1234, 3},
     };
     for (const Case& c : cases) {
-        open(kSave, plainSave());
+        open(kSave, plainBoySave());
         HeadlessWindow& a = page(kAssets);
         a.type(assets::IDC_PEDOMETER, c.pedometer);
         a.type(assets::IDC_YEAR, c.year);
@@ -351,7 +277,7 @@ TEST_F(BoyEditor, StaminaAndFurnitureChoicesNeverLowerAFullByte) {
         std::uint8_t storedStamina;
     };
     for (const Case& c : {Case{0x64, -1, 0x64}, Case{0x64, 1, 0xFF}, Case{0xFF, 0, 0xFF}}) {
-        Bytes save = plainSave();
+        Bytes save = plainBoySave();
         poke<F>(save, "staminaMax", 0, c.stamina);
         poke<F>(save, "furniture", 2, 0x01);
         open(kSave, save);
@@ -364,10 +290,10 @@ TEST_F(BoyEditor, StaminaAndFurnitureChoicesNeverLowerAFullByte) {
         EXPECT_EQ(peek<F>(fs.file(kSave), "furniture", 2), 0x00u);
     }
     // Opening a save with every box checked, then one with none, clears them all.
-    Bytes full = plainSave();
+    Bytes full = plainBoySave();
     for (std::size_t k = 0; k < 4; ++k) poke<F>(full, "furniture", k, 0xFF);
     open(kSave, full);
-    Bytes bare = plainSave(2);
+    Bytes bare = plainBoySave(2);
     poke<F>(bare, "furniture", 0, 0x00);
     open(kOther, bare);
     for (int box :
@@ -399,7 +325,7 @@ TEST_F(BoyEditor, RelationsAreShownAsLevelsAndSavedAsTheLevelsValue) {
         {"barnAnimalAffection", 0, 84, relations::IDC_BARN_ANIMAL_AFFECTION, "低", 40},
     };
     for (const Case& c : cases) {
-        Bytes save = plainSave();
+        Bytes save = plainBoySave();
         poke<F>(save, c.field, c.element, c.loaded);
         open(kSave, save);
         EXPECT_EQ(pageWindow(kRelations).selectedText(c.list), c.shown) << c.field << " " << c.loaded;
@@ -409,7 +335,7 @@ TEST_F(BoyEditor, RelationsAreShownAsLevelsAndSavedAsTheLevelsValue) {
 }
 
 TEST_F(BoyEditor, AGroupShowsTheLevelOfItsMeanAndIsSavedWhole) {
-    Bytes save = plainSave();
+    Bytes save = plainBoySave();
     const std::uint8_t chickens[8] = {0, 0, 0, 0, 255, 255, 255, 255};
     for (std::size_t k = 0; k < 8; ++k) save[offsetOf<F>("chickenAffection", 0, k)] = chickens[k];
     // Sixteen barn bytes summing to 1,360: a mean of 85.
@@ -437,7 +363,7 @@ TEST_F(BoyEditor, RucksackSlotsFollowTheKindRulesAndCodesWithoutARowAreKept) {
         {0xFF, 0x42, -1, 0xFF, 0x42},  {0x5E, 0x21, 266, 0x5E, 0x21}, {0x60, 0x21, -1, 0x60, 0x21},
     };
     for (const Case& c : cases) {
-        Bytes save = plainSave();
+        Bytes save = plainBoySave();
         poke<F>(save, "rucksackItem", 0, c.code);
         poke<F>(save, "rucksackKind", 0, c.kind);
         open(kSave, save);
@@ -449,7 +375,7 @@ TEST_F(BoyEditor, RucksackSlotsFollowTheKindRulesAndCodesWithoutARowAreKept) {
 }
 
 TEST_F(BoyEditor, ListsWithoutARowKeepTheLoadedByte) {
-    Bytes save = plainSave();
+    Bytes save = plainBoySave();
     poke<F>(save, "houseSize", 0, 3);
     poke<F>(save, "villas", 0, 8);
     poke<F>(save, "seasonDay", 0, 120);
@@ -509,7 +435,7 @@ TEST(PageTabCtrl, TakesNoMoreThanSixteenPages) {
 }
 
 TEST_F(BoyEditor, AFailedOpenKeepsTheEarlierFileShownAndTheTargetOfTheNextSave) {
-    const Bytes first = plainSave();
+    const Bytes first = plainBoySave();
     open(kSave, first);
     page(kAssets).type(assets::IDC_MONEY, "31337");
 
@@ -567,7 +493,7 @@ TEST_F(BoyEditor, AFileLongerThanAnySaveIsRefusedAndTheEarlierFileStays) {
 }
 
 TEST_F(BoyEditor, FileErrorsOnSaveAreShownAndARetryWrites) {
-    const Bytes original = plainSave();
+    const Bytes original = plainBoySave();
     open(kSave, original);
     page(kAssets).type(assets::IDC_MONEY, "5");
 
@@ -584,7 +510,7 @@ TEST_F(BoyEditor, FileErrorsOnSaveAreShownAndARetryWrites) {
 }
 
 TEST_F(BoyEditor, ASaveChangedByAnotherProgramIsNotOverwritten) {
-    open(kSave, plainSave());
+    open(kSave, plainBoySave());
     Bytes changed = fs.file(kSave);
     changed[offsetOf<F>("money")] ^= 0x10;
     fs.file(kSave) = changed;
@@ -599,7 +525,7 @@ TEST_F(BoyEditor, ASaveChangedByAnotherProgramIsNotOverwritten) {
 // value typed into a page is never thrown away; the exit button still ends
 // the window, without saving.
 TEST_F(BoyEditor, EnterPressesOnlyAFocusedButtonAndNeverEndsTheWindowOverAnEdit) {
-    const Bytes original = plainSave();
+    const Bytes original = plainBoySave();
     open(kSave, original);
     page(kAssets).type(assets::IDC_MONEY, "5");
     pageWindow(kAssets).pressEnter();
@@ -660,7 +586,7 @@ TEST_F(BoyEditor, TabGoesRoundTheMainWindowAndTheShownPageInOneCycle) {
     EXPECT_EQ(walk(TabKey::Forward, start.size() + 1), around(start));
     EXPECT_EQ(walk(TabKey::Backward, start.size() + 1), around(boytabs::reversedCycle(start)));
 
-    open(kSave, plainSave());
+    open(kSave, plainBoySave());
     main->arrowToTab(mainw::IDC_TAB, kRelations);
     const auto loaded = boytabs::expectedCycle(Owner::RelationsPage, true);
     EXPECT_EQ(walk(TabKey::Forward, loaded.size() + 1), around(loaded));

@@ -16,6 +16,7 @@
 #include "documented_layouts.h"
 #include "fileio/testing/test_file_systems.h"
 #include "girleditor/girl_editor_dlg.h"
+#include "headless_editors.h"
 #include "save_bytes.h"
 
 namespace {
@@ -54,7 +55,6 @@ void act(HeadlessWindow& window, int id, const std::string& input) {
     }
 }
 
-enum Page { kAssets, kItems, kRelations };
 constexpr Page kWindow = kAssets;  // the girl editor's one window
 
 template <class Record>
@@ -77,44 +77,10 @@ struct Stored {
     std::uint32_t value;
 };
 
-class BoyBinding : public ::testing::Test {
-protected:
-    BoyBinding() {
-        dlg::setBackend(&backend);
-        main = &backend.open(dialog);
-    }
-    ~BoyBinding() override { dlg::setBackend(nullptr); }
-
-    HeadlessWindow& page(Page p) {
-        main->pressTab(mainw::IDC_TAB, p);
-        dlg::CDialog* pages[] = {&dialog.AssetsPage(), &dialog.ItemsPage(), &dialog.RelationsPage()};
-        return backend.windowOf(*pages[p]);
-    }
-    void open(const Bytes& bytes) {
-        fs.file(kSave) = bytes;
-        backend.answerFileDialog(kSave);
-        ASSERT_TRUE(main->click(mainw::IDC_OPEN));
-        ASSERT_TRUE(backend.takeMessages().empty());
-    }
-    void saveOk() {
-        ASSERT_TRUE(main->click(mainw::IDC_SAVE));
-        const auto shownMessages = backend.takeMessages();
-        ASSERT_EQ(shownMessages.size(), 1u);
-        EXPECT_EQ(shownMessages[0].text, "保存成功");
-    }
-
-    static constexpr const char* kSave = "/saves/boy.sav";
-    HeadlessBackend backend;
-    boyeditor::CSaveEditorApp app;
-    MemoryFileSystem fs;
-    boyeditor::CSaveEditorDlg dialog{fs};
-    HeadlessWindow* main = nullptr;
-};
-
 using BoyLoaded = Loaded<SaveValues>;
 using BoyStored = Stored<SaveValues>;
 
-TEST_F(BoyBinding, EveryPropertyAndItemControlShowsAndStoresItsOwnValue) {
+TEST_F(BoyEditor, EveryPropertyAndItemControlShowsAndStoresItsOwnValue) {
     const BoyLoaded loaded[] = {
         {boy::money, 0, 0x12345678, kAssets, assets::IDC_MONEY, "305419896"},
         {boy::pedometer, 0, 0x0ABCDE, kAssets, assets::IDC_PEDOMETER, "1407420"},
@@ -147,7 +113,7 @@ TEST_F(BoyBinding, EveryPropertyAndItemControlShowsAndStoresItsOwnValue) {
     };
     Bytes save = randomSave<BoySaveFormat>(21);
     for (const auto& l : loaded) documented::put<documented::Boy>(save, l.field, l.element, l.value);
-    open(save);
+    openQuietly(save);
     for (const auto& l : loaded) {
         EXPECT_EQ(shown(page(l.page), l.id), l.shows) << l.field.name << '[' << l.element << ']';
     }
@@ -183,7 +149,7 @@ TEST_F(BoyBinding, EveryPropertyAndItemControlShowsAndStoresItsOwnValue) {
         {kItems, items::IDC_RUCKSACK_SIZE, "3", boy::rucksackSize, 0, 3},
     };
     for (const auto& s : stored) act(page(s.page), s.id, s.input);
-    saveOk();
+    expectSaved();
     for (const auto& s : stored) {
         EXPECT_EQ(documented::valueIn<documented::Boy>(fs.file(kSave), s.field, s.element), s.value)
             << s.field.name << '[' << s.element << ']';
@@ -193,7 +159,7 @@ TEST_F(BoyBinding, EveryPropertyAndItemControlShowsAndStoresItsOwnValue) {
 // Sixteen level lists of four rows and six married lists of two: no single
 // fixture can give each its own value, so three rounds do, in which every
 // two lists differ in at least one.
-TEST_F(BoyBinding, EveryRelationListShowsAndStoresItsOwnLevel) {
+TEST_F(BoyEditor, EveryRelationListShowsAndStoresItsOwnLevel) {
     struct LevelList {
         int id;
         documented::Field<SaveValues> field;
@@ -242,7 +208,7 @@ TEST_F(BoyBinding, EveryRelationListShowsAndStoresItsOwnLevel) {
         for (std::size_t k = 0; k < 6; ++k) {
             documented::put<documented::Boy>(save, boy::bacheloretteMarried, k, marriedOf(k) ? 0xFF : 0x5A);
         }
-        open(save);
+        openQuietly(save);
         HeadlessWindow& r = page(kRelations);
         for (std::size_t i = 0; i < std::size(levels); ++i) {
             EXPECT_EQ(r.selectedRow(levels[i].id), levelOf(i))
@@ -255,7 +221,7 @@ TEST_F(BoyBinding, EveryRelationListShowsAndStoresItsOwnLevel) {
         // Each list one level up, each married list turned over.
         for (std::size_t i = 0; i < std::size(levels); ++i) r.pick(levels[i].id, (levelOf(i) + 1) % 4);
         for (std::size_t k = 0; k < 6; ++k) r.pick(1027 + static_cast<int>(k), marriedOf(k) ? 1 : 0);
-        saveOk();
+        expectSaved();
         for (std::size_t i = 0; i < std::size(levels); ++i) {
             const auto& l = levels[i];
             EXPECT_EQ(documented::valueIn<documented::Boy>(fs.file(kSave), l.field, l.element),
@@ -271,12 +237,12 @@ TEST_F(BoyBinding, EveryRelationListShowsAndStoresItsOwnLevel) {
 }
 
 // Each quantity box is checked on its own: 99 passes, 100 stops the save.
-TEST_F(BoyBinding, EveryQuantitySlotIsRangeChecked) {
+TEST_F(BoyEditor, EveryQuantitySlotIsRangeChecked) {
     const int counts[] = {items::IDC_COUNT_1, items::IDC_COUNT_2, items::IDC_COUNT_3, items::IDC_COUNT_4};
     Bytes save = randomSave<BoySaveFormat>(30);
     documented::put<documented::Boy>(save, boy::rucksackSize, 0, 4);
     for (std::size_t slot = 0; slot < 4; ++slot) {
-        open(save);
+        openQuietly(save);
         HeadlessWindow& i = page(kItems);
         for (std::size_t k = 0; k < 4; ++k) i.type(counts[k], k == slot ? "100" : "99");
         ASSERT_TRUE(main->click(mainw::IDC_SAVE));
@@ -285,13 +251,13 @@ TEST_F(BoyBinding, EveryQuantitySlotIsRangeChecked) {
         EXPECT_EQ(messages[0].text, "数量超出规定范围") << "slot " << slot + 1;
         EXPECT_EQ(fs.file(kSave), save) << "slot " << slot + 1;
         i.type(counts[slot], "99");
-        saveOk();
+        expectSaved();
     }
 }
 
 // A failed open before any file was read leaves saving impossible; after a
 // good open, a failed one leaves it possible, for the file read before.
-TEST_F(BoyBinding, TheSaveButtonFollowsOnlyOpensThatRead) {
+TEST_F(BoyEditor, TheSaveButtonFollowsOnlyOpensThatRead) {
     fs.file("/saves/short.sav") = Bytes(13602, 0);
     for (const char* path : {"/saves/missing.sav", "/saves/short.sav"}) {
         backend.answerFileDialog(path);
@@ -303,41 +269,18 @@ TEST_F(BoyBinding, TheSaveButtonFollowsOnlyOpensThatRead) {
     Bytes save = randomSave<BoySaveFormat>(31);
     for (std::size_t k = 0; k < 4; ++k) documented::put<documented::Boy>(save, boy::toolboxCount, k, 1);
     documented::put<documented::Boy>(save, boy::rucksackSize, 0, 4);
-    open(save);
+    openQuietly(save);
     backend.answerFileDialog("/saves/short.sav");
     main->click(mainw::IDC_OPEN);
     EXPECT_EQ(backend.takeMessages().size(), 1u);
     EXPECT_TRUE(main->isEnabled(mainw::IDC_SAVE));
-    saveOk();
+    expectSaved();
     EXPECT_EQ(fs.file("/saves/short.sav"), Bytes(13602, 0));
 }
 
-class GirlBinding : public ::testing::Test {
-protected:
-    GirlBinding() {
-        dlg::setBackend(&backend);
-        window = &backend.open(dialog);
-    }
-    ~GirlBinding() override { dlg::setBackend(nullptr); }
-
-    void open(const Bytes& bytes) {
-        fs.file(kSave) = bytes;
-        backend.answerFileDialog(kSave);
-        ASSERT_TRUE(window->click(girleditor::IDC_OPEN));
-        ASSERT_TRUE(backend.takeMessages().empty());
-    }
-
-    static constexpr const char* kSave = "/saves/girl.sav";
-    HeadlessBackend backend;
-    girleditor::CGirlSaveEditorApp app;
-    MemoryFileSystem fs;
-    girleditor::CGirlSaveEditorDlg dialog{fs};
-    HeadlessWindow* window = nullptr;
-};
-
 // Two rounds, so that the stamina and furniture lists are each seen both
 // raising a byte and leaving a full one alone.
-TEST_F(GirlBinding, EveryControlShowsAndStoresItsOwnValue) {
+TEST_F(GirlEditor, EveryControlShowsAndStoresItsOwnValue) {
     using namespace girleditor;
     struct Round {
         std::vector<Loaded<GirlSaveValues>> loaded;
@@ -411,7 +354,7 @@ TEST_F(GirlBinding, EveryControlShowsAndStoresItsOwnValue) {
         SCOPED_TRACE("round " + std::to_string(r));
         Bytes save = randomSave<GirlSaveFormat>(40 + static_cast<unsigned>(r));
         for (const auto& l : rounds[r].loaded) documented::put<documented::Girl>(save, l.field, l.element, l.value);
-        open(save);
+        openQuietly(save);
         for (const auto& l : rounds[r].loaded) {
             EXPECT_EQ(shown(*window, l.id), l.shows) << l.field.name << '[' << l.element << ']';
         }
@@ -427,7 +370,7 @@ TEST_F(GirlBinding, EveryControlShowsAndStoresItsOwnValue) {
     }
 }
 
-TEST_F(GirlBinding, TheWriteButtonFollowsOnlyOpensThatRead) {
+TEST_F(GirlEditor, TheWriteButtonFollowsOnlyOpensThatRead) {
     using namespace girleditor;
     fs.file("/saves/short.sav") = Bytes(13662, 0);
     for (const char* path : {"/saves/missing.sav", "/saves/short.sav"}) {
@@ -441,7 +384,7 @@ TEST_F(GirlBinding, TheWriteButtonFollowsOnlyOpensThatRead) {
     documented::put<documented::Girl>(save, girl::rucksackSize, 0, 4);
     documented::put<documented::Girl>(save, girl::toolboxCount, 0, 4);
     documented::put<documented::Girl>(save, girl::money, 0, 4);
-    open(save);
+    openQuietly(save);
     backend.answerFileDialog("/saves/short.sav");
     window->click(IDC_OPEN);
     EXPECT_EQ(backend.takeMessages().size(), 1u);

@@ -5,6 +5,8 @@
 #include "dialog/headless/headless_backend.h"
 #include "fileio/testing/test_file_systems.h"
 #include "girleditor/girl_editor_dlg.h"
+#include "headless_editors.h"
+#include "plain_saves.h"
 #include "save_bytes.h"
 #include "save_shapes.h"
 
@@ -17,54 +19,6 @@ using dlg::headless::HeadlessWindow;
 using dlg::headless::ShownMessage;
 using fileio::testing::MemoryFileSystem;
 using F = GirlSaveFormat;
-
-constexpr const char* kSave = "/home/player/girl.sav";
-
-Bytes plainSave(unsigned seed = 1) {
-    Bytes b = randomSave<F>(seed);
-    poke<F>(b, "money", 0, 5000);
-    poke<F>(b, "rucksackSize", 0, 4);
-    poke<F>(b, "staminaMax", 0, 0x50);
-    poke<F>(b, "villas", 0, 5);
-    poke<F>(b, "houseSize", 0, 2);
-    for (std::size_t k = 0; k < 4; ++k) poke<F>(b, "furniture", k, 0x00);
-    poke<F>(b, "toolboxItem", 0, 0x2A);
-    poke<F>(b, "toolboxCount", 0, 9);
-    poke<F>(b, "dogAffection", 0, 30000);
-    for (const char* level : {"dogAbility", "spriteAffection", "spriteAbility"}) poke<F>(b, level, 0, 210);
-    return b;
-}
-
-class GirlEditor : public ::testing::Test {
-protected:
-    GirlEditor() {
-        dlg::setBackend(&backend);
-        window = &backend.open(dialog);
-    }
-    ~GirlEditor() override { dlg::setBackend(nullptr); }
-
-    void open(const Bytes& bytes) {
-        fs.file(kSave) = bytes;
-        backend.answerFileDialog(kSave);
-        window->click(IDC_OPEN);
-    }
-    std::vector<ShownMessage> write() {
-        window->click(IDC_WRITE);
-        return backend.takeMessages();
-    }
-    void expectOnly(const std::vector<ShownMessage>& shown, const std::string& text, Icon icon = Icon::None) {
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text, text);
-        EXPECT_EQ(shown[0].icon, icon);
-        EXPECT_EQ(shown[0].caption, "mmTavoSaveEditor");
-    }
-
-    HeadlessBackend backend;
-    CGirlSaveEditorApp app;
-    MemoryFileSystem fs;
-    CGirlSaveEditorDlg dialog{fs};
-    HeadlessWindow* window = nullptr;
-};
 
 TEST_F(GirlEditor, StartsWithWritingImpossibleZerosAndNoRows) {
     EXPECT_FALSE(window->isEnabled(IDC_WRITE));
@@ -81,7 +35,7 @@ TEST_F(GirlEditor, StartsWithWritingImpossibleZerosAndNoRows) {
 }
 
 TEST_F(GirlEditor, OpensShowsChangesAndWritesTheSave) {
-    const Bytes original = plainSave();
+    const Bytes original = plainGirlSave();
     open(original);
     EXPECT_TRUE(window->isEnabled(IDC_WRITE));
     EXPECT_EQ(window->text(IDC_MONEY), "5000");
@@ -135,7 +89,7 @@ TEST_F(GirlEditor, RangeChecksRunInOrderAndStopTheWrite) {
         {"1", "4", "100", "物品数量超出范围!"},     {"4000000001", "9", "100", "金钱超出范围!"},
     };
     for (const Case& c : cases) {
-        const Bytes original = plainSave();
+        const Bytes original = plainGirlSave();
         open(original);
         window->type(IDC_MONEY, c.money);
         window->type(IDC_RUCKSACK_SIZE, c.rucksack);
@@ -148,7 +102,7 @@ TEST_F(GirlEditor, RangeChecksRunInOrderAndStopTheWrite) {
 }
 
 TEST_F(GirlEditor, AnEmptyBoxStopsTheWriteWithTheExchangeMessage) {
-    const Bytes original = plainSave();
+    const Bytes original = plainGirlSave();
     open(original);
     window->paste(IDC_RUCKSACK_SIZE, "");
     expectOnly(write(), "“请填入一个正整数。”", Icon::Warning);
@@ -168,7 +122,7 @@ TEST_F(GirlEditor, ListsShowTheirRowsAndNormalNeverLowersAFullByte) {
         {0xFE, {0xFF, 0xFF, 0xFF, 0x00}, "正常", "正常"},
     };
     for (const Case& c : cases) {
-        Bytes save = plainSave();
+        Bytes save = plainGirlSave();
         poke<F>(save, "staminaMax", 0, c.stamina);
         for (std::size_t k = 0; k < 4; ++k) poke<F>(save, "furniture", k, c.furniture[k]);
         open(save);
@@ -183,7 +137,7 @@ TEST_F(GirlEditor, ListsShowTheirRowsAndNormalNeverLowersAFullByte) {
 }
 
 TEST_F(GirlEditor, AWriteRightAfterOpeningPutsEachLevelAtItsValueOnce) {
-    Bytes save = plainSave();
+    Bytes save = plainGirlSave();
     poke<F>(save, "dogAffection", 0, 12345);
     const std::uint8_t sprites[7] = {85, 169, 100, 120, 150, 90, 160};  // mean 125: "中"
     for (std::size_t k = 0; k < 7; ++k) save[offsetOf<F>("spriteAffection", 0, k)] = sprites[k];
@@ -199,7 +153,7 @@ TEST_F(GirlEditor, AWriteRightAfterOpeningPutsEachLevelAtItsValueOnce) {
 }
 
 TEST_F(GirlEditor, ValuesBeyondTheirListShowNoRowAndAreKept) {
-    Bytes save = plainSave();
+    Bytes save = plainGirlSave();
     poke<F>(save, "villas", 0, 9);
     poke<F>(save, "houseSize", 0, 3);
     poke<F>(save, "toolboxItem", 0, 0x52);
@@ -212,7 +166,7 @@ TEST_F(GirlEditor, ValuesBeyondTheirListShowNoRowAndAreKept) {
 }
 
 TEST_F(GirlEditor, CancelKeepsTheFileAndAFailedOpenKeepsTheEarlierOne) {
-    open(plainSave());
+    open(plainGirlSave());
     backend.cancelFileDialog();
     window->click(IDC_OPEN);
     EXPECT_EQ(dialog.Image().Path(), kSave);

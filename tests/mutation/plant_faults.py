@@ -2,11 +2,13 @@
 """Plants faults one at a time in a scratch copy of the sources and reports
 the ones no fast test notices.
 
-    tests/mutation/plant_faults.py [--count N] [--seed S] [--scratch DIR] [--source DIR] [--list]
+    tests/mutation/plant_faults.py [--count N] [--seed S] [--dirs D,D] [--scratch DIR] [--source DIR] [--list]
 
 --source measures another tree, for instance the suite of an earlier commit:
     git archive REV | tar -x -C /tmp/old && tests/mutation/plant_faults.py --source /tmp/old
 The same seed plants the same faults in trees whose program code is the same.
+--dirs draws the faults from these folders only (default: all of FAULT_DIRS);
+the summary gives the figure of each folder apart.
 
 The scratch copy (default build/mutants/) holds a copy of the working tree
 and one build of the fast suites (core, headless, tavo). For each fault: one
@@ -36,16 +38,23 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parents[2]
 ROOT = HERE  # the tree the faults are planted from; --source changes it
-FAULT_DIRS = ["fileio", "boysave", "girleditor", "rompatch", "choicelists", "boyeditor"]
+FAULT_DIRS = ["fileio", "boysave", "girleditor", "rompatch", "choicelists", "boyeditor", "tavo", "dialog"]
 # Sources that the Linux build of the fast suites does not compile, or that
 # only tests use.
 SKIP_FILES = {
     "fileio/win32_file.cpp",
     "fileio/win32_errors.cpp",
     "fileio/win32_errors.h",
+    "fileio/web_file.cpp",
+    "fileio/web_file.h",
     "fileio/testing/test_file_systems.cpp",
     "fileio/testing/test_file_systems.h",
+    "tavo/main_windows.cpp",
+    "tavo/windows_console.cpp",
+    "tavo/windows_console.h",
 }
+# Backends that only the Qt, Windows and browser builds compile.
+SKIP_PARTS = {"qt", "win32", "web"}
 # Each suite with the targets it needs, fastest first: a fault the first suite
 # catches costs no build of the others.
 SUITES = [
@@ -137,13 +146,12 @@ def sites(path, lines):
     return found
 
 
-def all_sites():
+def all_sites(dirs):
     found = {"number": [], "comparison": [], "text": [], "swap": []}
-    for d in FAULT_DIRS:
+    for d in dirs:
         for path in sorted((ROOT / d).rglob("*")):
-            if path.suffix not in (".h", ".cpp") or str(path.relative_to(ROOT)) in SKIP_FILES:
-                continue
-            if "qt" in path.parts or "win32" in path.parts or "headless" in path.parts:
+            rel = path.relative_to(ROOT)
+            if path.suffix not in (".h", ".cpp") or str(rel) in SKIP_FILES or SKIP_PARTS & set(rel.parts):
                 continue
             lines = path.read_text(encoding="utf-8").split("\n")
             for kind, items in sites(path, lines).items():
@@ -226,6 +234,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--count", type=int, default=64)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--dirs", type=lambda text: text.split(","), default=FAULT_DIRS,
+                        help="plant only in these folders (default: " + ",".join(FAULT_DIRS) + ")")
     parser.add_argument("--scratch", type=Path, default=HERE / "build" / "mutants")
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--source", type=Path, default=HERE,
@@ -238,7 +248,10 @@ def main():
     ROOT = args.source.resolve()
 
     rng = random.Random(args.seed)
-    found = all_sites()
+    unknown = set(args.dirs) - set(FAULT_DIRS)
+    if unknown:
+        parser.error("no such folder to plant in: " + ",".join(sorted(unknown)))
+    found = all_sites(args.dirs)
     kinds = list(found)
     shares = {kind: args.count // len(kinds) + (1 if i < args.count % len(kinds) else 0) for i, kind in enumerate(kinds)}
     picked = {kind: rng.sample(found[kind], min(shares[kind], len(found[kind]))) for kind in kinds}
@@ -257,6 +270,7 @@ def main():
     log = (scratch / "results.txt").open("w", encoding="utf-8")
     caught, survived, invalid = 0, [], 0
     tally = {kind: {"caught": 0, "SURVIVED": 0, "invalid": 0} for kind in kinds}
+    by_dir = {}  # a backend's folder apart from its layer's
     started = time.time()
     for i, (kind, rel, lines, description) in numbered:
         target = src / rel
@@ -267,6 +281,7 @@ def main():
         finally:
             target.write_text(original, encoding="utf-8")
         tally[kind][outcome] += 1
+        by_dir.setdefault(str(Path(rel).parent), {"caught": 0, "SURVIVED": 0, "invalid": 0})[outcome] += 1
         if outcome == "invalid":
             invalid += 1
         elif outcome == "caught":
@@ -281,6 +296,8 @@ def main():
                f" seed {args.seed}, {time.time() - started:.0f} s")
     for kind, counts in tally.items():
         summary += f"\n  {kind:10} {counts['caught']} caught, {counts['SURVIVED']} survived, {counts['invalid']} did not compile"
+    for folder, counts in sorted(by_dir.items()):
+        summary += f"\n  {folder + '/':12} {counts['caught']} of {counts['caught'] + counts['SURVIVED']} caught"
     print(summary)
     log.write(summary + "\n")
     for description in survived:

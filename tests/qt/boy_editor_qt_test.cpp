@@ -9,6 +9,7 @@
 #include "boyeditor/resource.h"
 #include "boyeditor/save_editor_dlg.h"
 #include "expected_save.h"
+#include "plain_saves.h"
 #include "qt_player.h"
 #include "temp_dir.h"
 
@@ -22,44 +23,6 @@ namespace relations = boyeditor::relations_ids;
 using F = BoySaveFormat;
 
 enum Page { kAssets, kItems, kRelations, kInstructions };
-
-// A save whose every value has its row or box and whose groups are even, so
-// that saving it unchanged writes back the bytes it was read from.
-Bytes plainSave() {
-    Bytes b = randomSave<F>(7);
-    const std::pair<const char*, std::uint32_t> scalars[] = {
-        {"houseSize", 1},
-        {"villas", 5},
-        {"staminaMax", 0x64},
-        {"pedometer", 1234},
-        {"year", 3},
-        {"seasonDay", 0x77},
-        {"rucksackSize", 4},
-        {"dogAbility", 130},
-        {"babyAffection", 40},
-        {"babyAbility", 130},
-        {"chickenAffection", 210},
-        {"barnAnimalAffection", 130},
-        {"spriteAffection", 255},
-        {"spriteAbility", 130},
-        {"dogAffection", 30000},
-        {"horseAffection", 10000},
-        {"horseAbility", 50000},
-    };
-    for (const auto& [name, value] : scalars) poke<F>(b, name, 0, value);
-    for (std::size_t k = 0; k < 4; ++k) {
-        poke<F>(b, "furniture", k, k == 0 ? 0xFF : 0x00);
-        poke<F>(b, "toolboxItem", k, 0x10 + k);
-        poke<F>(b, "toolboxCount", k, 5 + k);
-        poke<F>(b, "rucksackItem", k, 0x20 + k);
-        poke<F>(b, "rucksackKind", k, 0x00);
-    }
-    for (std::size_t k = 0; k < 6; ++k) {
-        poke<F>(b, "bacheloretteAffection", k, 210);
-        poke<F>(b, "bacheloretteMarried", k, k == 2 ? 0xFF : 0x00);
-    }
-    return b;
-}
 
 class BoyEditorQt : public ::testing::Test {
 protected:
@@ -96,7 +59,7 @@ protected:
 };
 
 TEST_F(BoyEditorQt, OpensChangesEveryPageThroughItsControlsAndSavesOnlyThoseBytes) {
-    const Bytes original = plainSave();
+    const Bytes original = plainBoySave(7);
     const std::string path = dir.write("男孩.sav", original);
 
     const int result = runModal(backend, dialog, [&](QtWindow& main) {
@@ -146,7 +109,7 @@ TEST_F(BoyEditorQt, OpensChangesEveryPageThroughItsControlsAndSavesOnlyThoseByte
 }
 
 TEST_F(BoyEditorQt, RefusedFilesAndTextStopWithTheirMessageAndWriteNothing) {
-    const Bytes original = plainSave();
+    const Bytes original = plainBoySave(7);
     const std::string path = dir.write("boy.sav", original);
     const std::string shortPath = dir.write("short.sav", Bytes(100, 0));
 
@@ -183,7 +146,7 @@ TEST_F(BoyEditorQt, RefusedFilesAndTextStopWithTheirMessageAndWriteNothing) {
 
 // Esc and the close box end the program wherever the focus is, without saving.
 TEST_F(BoyEditorQt, EscapeAndTheCloseBoxEndTheProgramWithoutSaving) {
-    const Bytes original = plainSave();
+    const Bytes original = plainBoySave(7);
     const std::string path = dir.write("boy.sav", original);
     struct Case {
         const char* what;
@@ -214,7 +177,7 @@ TEST_F(BoyEditorQt, EscapeAndTheCloseBoxEndTheProgramWithoutSaving) {
 // Enter presses a focused push button and does nothing anywhere else, so a
 // value typed into a page is never thrown away.
 TEST_F(BoyEditorQt, EnterPressesOnlyAFocusedButtonAndNeverEndsTheWindowOverAnEdit) {
-    const Bytes original = plainSave();
+    const Bytes original = plainBoySave(7);
     const std::string path = dir.write("boy.sav", original);
     const int result = runModal(backend, dialog, [&](QtWindow& main) {
         open(main, path);
@@ -241,7 +204,7 @@ TEST_F(BoyEditorQt, EnterPressesOnlyAFocusedButtonAndNeverEndsTheWindowOverAnEdi
 // Tab and Shift+Tab go round the main window's controls and the shown page's
 // in one cycle, the page's at the tab control's place.
 TEST_F(BoyEditorQt, TabGoesRoundTheMainWindowAndTheShownPageInOneCycle) {
-    const std::string path = dir.write("boy.sav", plainSave());
+    const std::string path = dir.write("boy.sav", plainBoySave(7));
     runModal(backend, dialog, [&](QtWindow& main) {
         const auto widgetsOf = [&](const std::vector<boytabs::Stop>& cycle) {
             std::vector<QWidget*> widgets;

@@ -3,6 +3,7 @@
 
 #include "expected_save.h"
 #include "girleditor/girl_editor_dlg.h"
+#include "plain_saves.h"
 #include "qt_player.h"
 #include "temp_dir.h"
 
@@ -11,19 +12,6 @@ namespace {
 using namespace qtplayer;
 using namespace girleditor;
 using F = GirlSaveFormat;
-
-// A save whose values all have their row, so that only what a test changes moves.
-Bytes plainSave() {
-    Bytes b = randomSave<F>(3);
-    const std::pair<const char*, std::uint32_t> scalars[] = {
-        {"money", 5000},     {"rucksackSize", 4},      {"staminaMax", 0x50},   {"villas", 5},
-        {"houseSize", 2},    {"toolboxItem", 0x2A},    {"toolboxCount", 9},    {"dogAffection", 30000},
-        {"dogAbility", 210}, {"spriteAffection", 210}, {"spriteAbility", 210},
-    };
-    for (const auto& [name, value] : scalars) poke<F>(b, name, 0, value);
-    for (std::size_t k = 0; k < 4; ++k) poke<F>(b, "furniture", k, 0x00);
-    return b;
-}
 
 class GirlEditorQt : public ::testing::Test {
 protected:
@@ -50,7 +38,7 @@ protected:
 };
 
 TEST_F(GirlEditorQt, OpensThroughTheRealFileDialogAndWritesWhatTheControlsSay) {
-    const Bytes original = plainSave();
+    const Bytes original = plainGirlSave(3);
     const std::string path = dir.write("女孩 存档.sav", original);
 
     const int result = runModal(backend, dialog, [&](QtWindow& window) {
@@ -91,7 +79,7 @@ TEST_F(GirlEditorQt, OpensThroughTheRealFileDialogAndWritesWhatTheControlsSay) {
 }
 
 TEST_F(GirlEditorQt, NumbersOutOfRangeOrMissingStopTheWrite) {
-    const Bytes original = plainSave();
+    const Bytes original = plainGirlSave(3);
     const std::string path = dir.write("girl.sav", original);
     runModal(backend, dialog, [&](QtWindow& window) {
         open(window, path);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "boysave/save_format.h"
+#include "boysave/save_values.h"
+#include "girleditor/girl_save_values.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -19,12 +21,25 @@ using Bytes = std::vector<std::uint8_t>;
 template <class Format>
 inline constexpr std::size_t kMinimumSize = savefile::highestOffset(Format::kOffsets) + 1;
 
-template <class Format>
-Bytes randomSave(unsigned seed, std::size_t extra = 32) {
+// A file long enough for either edition's table, so that one serves both.
+struct EitherEdition;
+template <>
+inline constexpr std::size_t kMinimumSize<EitherEdition> = std::max(kMinimumSize<BoySaveFormat>,
+                                                                    kMinimumSize<GirlSaveFormat>);
+
+// Too short for either edition.
+inline constexpr std::size_t kShortSaveSize = std::min(kMinimumSize<BoySaveFormat>, kMinimumSize<GirlSaveFormat>) - 1;
+
+inline Bytes randomBytes(unsigned seed, std::size_t size) {
     std::mt19937 random(seed);
-    Bytes bytes(kMinimumSize<Format> + extra);
+    Bytes bytes(size);
     for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
     return bytes;
+}
+
+template <class Format>
+Bytes randomSave(unsigned seed, std::size_t extra = 32) {
+    return randomBytes(seed, kMinimumSize<Format> + extra);
 }
 
 template <class Format>

@@ -16,8 +16,8 @@
 #include "fileio/testing/test_file_systems.h"
 #include "gba_fixture.h"
 #include "save_bytes.h"
-#include "save_fixture.h"
 #include "save_shapes.h"
+#include "tavo/dry_run.h"
 #include "tavo/tavo_cli.h"
 #include "temp_dir.h"
 
@@ -105,7 +105,7 @@ TYPED_TEST_SUITE(EditionTest, Editions);
 TYPED_TEST(EditionTest, ShowPrintsEveryFieldInTableOrderAndTheStoredChecksum) {
     using Format = typename TypeParam::Format;
     TempDir dir;
-    const Bytes save = randomSave(21);
+    const Bytes save = randomSave<EitherEdition>(21);
     const std::string path = dir.write("farm.sav", save);
 
     const Outcome shown = runTavo({"show", TypeParam::kEdition, path});
@@ -146,7 +146,7 @@ TYPED_TEST(EditionTest, SetWritesTheValuesAndMovesTheChecksumByTheDifferences) {
     unsigned seed = 30;
     for (const SetCase& c : TypeParam::setCases()) {
         TempDir dir;
-        const Bytes before = randomSave(++seed);
+        const Bytes before = randomSave<EitherEdition>(++seed);
         const std::string path = dir.write("farm.sav", before);
         std::vector<std::string> args{"set", TypeParam::kEdition, path};
         args.insert(args.end(), c.assignments.begin(), c.assignments.end());
@@ -208,12 +208,16 @@ const Refusal kRefusals[] = {
     {{"set", "boy", "$SAVE", "money"}, tavo::kUsageError, "money"},
     {{"set", "boy", "$SAVE", "money="}, tavo::kUsageError, "money="},
     {{"set", "boy", "$SAVE", "money=-1"}, tavo::kUsageError, "money=-1"},
-    {{"set", "boy", "$SAVE", "money=12x"}, tavo::kUsageError, "money=12x"},
+    {{"set", "boy", "$SAVE", "money=12x"},
+     tavo::kUsageError,
+     "赋值“money=12x”的值不是无符号整数（可写十进制，或以 0x 开头的十六进制）"},
     {{"set", "boy", "$SAVE", "money=0x"}, tavo::kUsageError, "money=0x"},
     {{"set", "boy", "$SAVE", "money= 1"}, tavo::kUsageError, "money= 1"},
     {{"set", "boy", "$SAVE", "=5"}, tavo::kUsageError, "=5"},
     {{"set", "boy", "$SAVE", "toolboxItem[]=1"}, tavo::kUsageError, "toolboxItem[]=1"},
-    {{"set", "boy", "$SAVE", "toolboxItem[1=1"}, tavo::kUsageError, "toolboxItem[1=1"},
+    {{"set", "boy", "$SAVE", "toolboxItem[1=1"},
+     tavo::kUsageError,
+     "赋值“toolboxItem[1=1”的写法不对，应写成 字段=值 或 字段[序号]=值"},
     {{"set", "boy", "$SAVE", "toolboxItem[1]x=1"}, tavo::kUsageError, "toolboxItem[1]x=1"},
     {{"set", "boy", "$SAVE", "money=1", "money=2"}, tavo::kUsageError, "money=2"},
     {{"set", "boy", "$SAVE", "money=1", "villas=300"}, tavo::kUsageError, "villas"},
@@ -226,9 +230,9 @@ const Refusal kRefusals[] = {
     {{"set", "boy", "$SAVE", "--frob", "money=1"}, tavo::kUsageError, "“--”之后"},
     {{"show", "boy", "--dry-run", "$SAVE"}, tavo::kUsageError, "--dry-run"},
     {{"show", "cat", "$SAVE"}, tavo::kUsageError, "cat"},
-    {{"show"}, tavo::kUsageError, "缺少存档版本"},
-    {{"show", "boy"}, tavo::kUsageError, "缺少存档文件"},
-    {{"patch-rom"}, tavo::kUsageError, "缺少GBA游戏ROM文件"},
+    {{"show"}, tavo::kUsageError, "缺少存档版本：boy（男孩版）或 girl（女孩版）"},
+    {{"show", "boy"}, tavo::kUsageError, "缺少存档文件名"},
+    {{"patch-rom"}, tavo::kUsageError, "缺少GBA游戏ROM文件名"},
     {{"patch-rom", "$SAVE", "$BADROM"}, tavo::kUsageError, "多余的参数"},
     {{"show", "boy", "$SAVE", "extra"}, tavo::kUsageError, "extra"},
     {{"frobnicate"}, tavo::kUsageError, "frobnicate"},
@@ -254,7 +258,7 @@ TEST(TavoRefusals, EachRefusalExitsWithItsStatusSaysWhyAndWritesNothing) {
     Bytes badRom = makeCartridgeImage();
     badRom[rompatch::kHeaderLast] ^= 1;
     const std::pair<std::string, Bytes> files[] = {
-        {"$SAVE", randomSave(41)}, {"$SHORT", randomSave(42, kShortSaveSize)}, {"$BADROM", badRom}};
+        {"$SAVE", randomSave<EitherEdition>(41)}, {"$SHORT", randomBytes(42, kShortSaveSize)}, {"$BADROM", badRom}};
     std::vector<std::pair<std::string, std::string>> paths = {{"$MISSING", dir.path("missing.sav")},
                                                               {"$FOLDER", dir.path("folder")}};
     for (const auto& [placeholder, bytes] : files)
@@ -345,7 +349,7 @@ TEST(TavoHelp, HelpAndVersionGoToStandardOutputAndSucceed) {
 // A file whose name starts with "-" is an option before "--" and a file after it.
 TEST(TavoOptionsEnd, APathStartingWithADashWorksAfterTheDoubleDash) {
     TempDir dir;
-    const Bytes save = randomSave(61);
+    const Bytes save = randomSave<EitherEdition>(61);
     dir.write("-farm.sav", save);
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path(""));
@@ -411,7 +415,7 @@ TYPED_TEST(EditionTest, DryRunWritesNothingAndListsExactlyWhatSetThenWrites) {
     unsigned seed = 70;
     for (const SetCase& c : TypeParam::setCases()) {
         TempDir dir;
-        const Bytes before = randomSave(++seed);
+        const Bytes before = randomSave<EitherEdition>(++seed);
         const std::string path = dir.write("farm.sav", before);
         std::vector<std::string> args{"set", "--dry-run", TypeParam::kEdition, path};
         args.insert(args.end(), c.assignments.begin(), c.assignments.end());
@@ -432,10 +436,41 @@ TYPED_TEST(EditionTest, DryRunWritesNothingAndListsExactlyWhatSetThenWrites) {
     }
 }
 
+// The file a dry run works on behaves as the real one would: bytes read and
+// written one after the other each move to the next offset, a byte written
+// is read back, and one written twice keeps its last value; the real file
+// never changes.
+TEST(TavoDryRun, TheFileOfADryRunReadsAndWritesInSequenceAsTheRealOneWould) {
+    fileio::testing::MemoryFileSystem memory;
+    memory.file("/f.sav") = {1, 2, 3, 4, 5};
+    tavo::DryRunFileSystem dryRun(memory);
+    std::unique_ptr<fileio::IByteFile> file;
+    ASSERT_EQ(dryRun.open("/f.sav", fileio::Access::ReadWrite, file), fileio::FileError::None);
+    const auto readFrom = [&](std::uint64_t offset, std::size_t count) {
+        std::vector<int> bytes;
+        EXPECT_EQ(file->seek(offset), fileio::FileError::None);
+        for (std::uint8_t b = 0; count-- > 0 && file->readByte(b) == fileio::FileError::None;) bytes.push_back(b);
+        return bytes;
+    };
+    const auto writeAt = [&](std::uint64_t offset, std::initializer_list<std::uint8_t> bytes) {
+        EXPECT_EQ(file->seek(offset), fileio::FileError::None);
+        for (const std::uint8_t b : bytes) EXPECT_EQ(file->writeByte(b), fileio::FileError::None);
+    };
+    writeAt(1, {9, 8});
+    EXPECT_EQ(readFrom(0, 5), (std::vector<int>{1, 9, 8, 4, 5}));
+    writeAt(1, {7, 6, 4});
+    EXPECT_EQ(readFrom(1, 4), (std::vector<int>{7, 6, 4, 5}));
+    std::vector<int> changes;
+    for (const tavo::ByteChange& c : dryRun.changes())
+        changes.insert(changes.end(), {int(c.offset), c.before, c.after});
+    EXPECT_EQ(changes, (std::vector<int>{1, 2, 7, 2, 3, 6}));
+    EXPECT_EQ(memory.file("/f.sav"), (Bytes{1, 2, 3, 4, 5}));
+}
+
 TEST(TavoDryRun, ASetThatChangesNothingSaysSoAndABusySaveIsRefusedAsBySet) {
     TempDir dir;
     // Zeros: every group already holds its mean, so a save rewrites it unchanged.
-    Bytes save(kSaveSize, 0);
+    Bytes save(kMinimumSize<EitherEdition>, 0);
     poke<GirlSaveFormat>(save, "money", 0, 1234);
     const std::string path = dir.write("farm.sav", save);
     const Outcome same = runTavo({"set", "girl", path, "money=1234", "--dry-run"});
@@ -463,7 +498,7 @@ TYPED_TEST(EditionTest, ShownRecordEditedAndAppliedRoundTrips) {
     using Format = typename TypeParam::Format;
     for (const bool fromStandardInput : {false, true}) {
         TempDir dir;
-        const Bytes before = randomSave(fromStandardInput ? 91 : 92);
+        const Bytes before = randomSave<EitherEdition>(fromStandardInput ? 91 : 92);
         const std::string path = dir.write("farm.sav", before);
         nlohmann::ordered_json record = nlohmann::ordered_json::parse(runTavo({"show", TypeParam::kEdition, path}).out);
         record["money"] = 98765;
@@ -504,7 +539,7 @@ const RecordRefusal kRecordRefusals[] = {
     {R"({"furniture": [0, 0, 0]})", tavo::kUsageError, "4 个值的数组"},
     {R"({"furniture": [0, 0, 0, 256]})", tavo::kUsageError, "furniture[3]"},
     {R"({"money": 1, "money": 2})", tavo::kUsageError, "不止一次"},
-    {R"([{"money": 1}])", tavo::kUsageError, "JSON对象"},
+    {R"([{"money": 1}])", tavo::kUsageError, "应是一个JSON对象，形如 tavo show 的输出"},
     {R"({"money": 1)", tavo::kUsageError, "不是有效的JSON"},
     {"", tavo::kUsageError, "不是有效的JSON"},
     {R"({"checksum": 16777216})", tavo::kUsageError, "checksum"},
@@ -513,7 +548,7 @@ const RecordRefusal kRecordRefusals[] = {
 
 TEST(TavoRecordRefusals, EachRefusedRecordSaysWhyAndWritesNothing) {
     TempDir dir;
-    const Bytes save(kSaveSize, 0);
+    const Bytes save(kMinimumSize<EitherEdition>, 0);
     const std::string path = dir.write("farm.sav", save);
     for (const RecordRefusal& r : kRecordRefusals) {
         const Outcome refused = runTavo({"set", "girl", path, "--json", "-"}, r.record);

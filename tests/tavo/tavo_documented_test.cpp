@@ -13,7 +13,7 @@
 
 #include "documented_layouts.h"
 #include "fileio/byte_file.h"
-#include "save_fixture.h"
+#include "save_bytes.h"
 #include "tavo/tavo_cli.h"
 #include "temp_dir.h"
 
@@ -31,7 +31,7 @@ nlohmann::ordered_json show(const char* edition, const std::string& path) {
 template <class Layout>
 void expectShownAsDocumented(const char* edition) {
     TempDir dir;
-    const std::vector<std::uint8_t> save = randomSave(61);
+    const std::vector<std::uint8_t> save = randomSave<EitherEdition>(61);
     const nlohmann::ordered_json json = show(edition, dir.write("farm.sav", save));
 
     // Field names in the order the documented bytes first name them.

@@ -1,65 +1,22 @@
 // The built tavo program run as a child process: its exit statuses and where
 // its words go, as a script calling it sees them.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "save_fixture.h"
+#include "save_bytes.h"
 #include "save_shapes.h"
+#include "tavo_process.h"
 #include "temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the program with its standard output and error sent to files in `dir`.
-Outcome runProgram(const TempDir& dir, const std::vector<std::string>& args) {
-    std::vector<char*> argv{const_cast<char*>(TAVO_BINARY)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-
-    const std::string outPath = dir.path("stdout.txt");
-    const std::string errPath = dir.path("stderr.txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, TAVO_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("cannot start " + std::string(TAVO_BINARY));
-
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        throw std::runtime_error("tavo did not exit normally");
-    }
-    return {WEXITSTATUS(status), contentsOf(outPath), contentsOf(errPath)};
-}
-
 TEST(TavoProgram, ExitStatusesAndStreamsAsAScriptSeesThem) {
     TempDir dir;
-    const std::vector<std::uint8_t> save = randomSave(51);
+    const std::vector<std::uint8_t> save = randomSave<EitherEdition>(51);
     const std::string path = dir.write("farm.sav", save);
     struct Case {
         std::vector<std::string> args;
@@ -78,14 +35,14 @@ TEST(TavoProgram, ExitStatusesAndStreamsAsAScriptSeesThem) {
     };
     for (const Case& c : cases) {
         const std::string command = c.args.empty() ? "(no arguments)" : c.args.front();
-        const Outcome outcome = runProgram(dir, c.args);
-        EXPECT_EQ(outcome.status, c.status) << command << ": " << outcome.err;
+        const ProcessEnd outcome = runTavoProcess(dir, {c.args});
+        EXPECT_EQ(outcome.exitStatus, c.status) << command << ": " << outcome.err;
         EXPECT_EQ(!outcome.out.empty(), c.printsOut) << command;
         EXPECT_EQ(!outcome.err.empty(), c.printsErr) << command;
     }
 
-    const Outcome shown = runProgram(dir, {"show", "girl", path});
-    ASSERT_EQ(shown.status, 0) << shown.err;
+    const ProcessEnd shown = runTavoProcess(dir, {{"show", "girl", path}});
+    ASSERT_EQ(shown.exitStatus, 0) << shown.err;
     EXPECT_EQ(nlohmann::json::parse(shown.out).at("money"), 0x100);
 }
 

@@ -5,23 +5,20 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "boysave/save_values.h"
 #include "fileio/testing/test_file_systems.h"
 #include "save_bytes.h"
-#include "save_fixture.h"
 #include "tavo/tavo_cli.h"
+#include "tavo_process.h"
 #include "temp_dir.h"
 
 namespace {
@@ -29,11 +26,6 @@ namespace {
 using fileio::testing::FaultyFileSystem;
 using fileio::testing::MemoryFileSystem;
 using fileio::testing::Op;
-
-Bytes readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The save `tavo set boy <file> money=...` makes of `original`, on a sound disk.
 Bytes setMoneyOnASoundDisk(const Bytes& original, std::uint32_t money) {
@@ -57,7 +49,7 @@ void noteInterrupt(int) { g_interruptedAtOperation = static_cast<sig_atomic_t>(g
 TEST(TavoSignals, AnInterruptDuringTheWriteLoopWaitsUntilTheSaveIsWhole) {
     MemoryFileSystem memory;
     FaultyFileSystem faulty(memory);
-    const Bytes original = randomSave(61);
+    const Bytes original = randomSave<EitherEdition>(61);
     memory.file("/s.sav") = original;
     const char* argv[] = {"tavo", "set", "boy", "/s.sav", "money=123456"};
     const tavo::Streams none{std::cin, std::cout, std::cerr};
@@ -83,53 +75,9 @@ TEST(TavoSignals, AnInterruptDuringTheWriteLoopWaitsUntilTheSaveIsWhole) {
     EXPECT_EQ(memory.file("/s.sav"), setMoneyOnASoundDisk(original, 123456));
 }
 
-struct ProcessEnd {
-    int exitStatus = -1;  // -1 when ended by a signal
-    int signal = 0;
-    std::string err;
-};
-
-struct Launch {
-    std::vector<std::string> args;
-    int stdoutFd = -1;  // -1: /dev/null
-    rlim_t fileSizeLimit = RLIM_INFINITY;
-    long interruptAfterMicroseconds = -1;  // SIGINT that long after the start
-};
-
-ProcessEnd runTavoProcess(const TempDir& dir, const Launch& launch) {
-    const std::string errPath = dir.path("stderr.txt");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int out = launch.stdoutFd >= 0 ? launch.stdoutFd : ::open("/dev/null", O_WRONLY);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        const struct rlimit limit { launch.fileSizeLimit, launch.fileSizeLimit };
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::vector<char*> argv{const_cast<char*>(TAVO_BINARY)};
-        for (const std::string& arg : launch.args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execv(TAVO_BINARY, argv.data());
-        ::_exit(127);
-    }
-    if (launch.interruptAfterMicroseconds >= 0) {
-        const timespec pause{0, launch.interruptAfterMicroseconds * 1000};
-        ::nanosleep(&pause, nullptr);
-        ::kill(child, SIGINT);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ProcessEnd run;
-    if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-    std::ifstream in(errPath);
-    run.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return run;
-}
-
 TEST(TavoOutput, AShowIntoAFullDiskOrAClosedPipeFailsAndSaysWhy) {
     TempDir dir;
-    const std::string save = dir.write("farm.sav", randomSave(62));
+    const std::string save = dir.write("farm.sav", randomSave<EitherEdition>(62));
 
     const int full = ::open("/dev/full", O_WRONLY);
     ASSERT_GE(full, 0);
@@ -151,12 +99,12 @@ TEST(TavoOutput, AShowIntoAFullDiskOrAClosedPipeFailsAndSaysWhy) {
 // EFBIG instead of the process dying of SIGXFSZ part-way.
 TEST(TavoSignals, AFileSizeLimitIsAnErrorAndTheSaveStaysAsItWas) {
     TempDir dir;
-    const Bytes original = randomSave(63);
+    const Bytes original = randomSave<EitherEdition>(63);
     const std::string save = dir.write("farm.sav", original);
-    const ProcessEnd run = runTavoProcess(dir, {{"set", "boy", save, "money=7"}, -1, 0x2000});
-    EXPECT_EQ(run.signal, 0);
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_NE(run.err.find("文件没有被修改"), std::string::npos) << run.err;
+    const ProcessEnd end = runTavoProcess(dir, {{"set", "boy", save, "money=7"}, -1, 0x2000});
+    EXPECT_EQ(end.signal, 0);
+    EXPECT_EQ(end.exitStatus, 1);
+    EXPECT_NE(end.err.find("文件没有被修改"), std::string::npos) << end.err;
     EXPECT_EQ(readFile(save), original);
 }
 
@@ -164,31 +112,57 @@ TEST(TavoSignals, AFileSizeLimitIsAnErrorAndTheSaveStaysAsItWas) {
 // loop: every file ends old or new.
 TEST(TavoSignals, InterruptsAtRandomMomentsLeaveEverySaveOldOrNew) {
     TempDir dir;
-    const Bytes original = randomSave(64);
+    const Bytes original = randomSave<EitherEdition>(64);
     const Bytes fresh = setMoneyOnASoundDisk(original, 99999);
     const std::string save = dir.path("farm.sav");
 
     // How long a whole run takes here, to spread the interrupts over it.
     dir.write("farm.sav", original);
-    timespec start{};
-    timespec end{};
-    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(runTavoProcess(dir, {{"set", "boy", save, "money=99999"}}).exitStatus, 0);
-    ::clock_gettime(CLOCK_MONOTONIC, &end);
-    const long runMicroseconds = (end.tv_sec - start.tv_sec) * 1000000 + (end.tv_nsec - start.tv_nsec) / 1000;
+    const auto run = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
 
     std::mt19937 random(65);
     unsigned interrupted = 0;
     for (int round = 0; round < 30; ++round) {
         dir.write("farm.sav", original);
-        const long delay = static_cast<long>(random() % static_cast<unsigned long>(runMicroseconds + 1));
-        const ProcessEnd run = runTavoProcess(dir, {{"set", "boy", save, "money=99999"}, -1, RLIM_INFINITY, delay});
-        interrupted += run.signal == SIGINT;
+        const std::chrono::microseconds delay{
+            static_cast<long>(random() % static_cast<unsigned long>(run.count() + 1))};
+        const ProcessEnd end = runTavoProcess(dir, {{"set", "boy", save, "money=99999"}, -1, RLIM_INFINITY, delay});
+        interrupted += end.signal == SIGINT;
         const Bytes after = readFile(save);
-        EXPECT_TRUE(after == original || after == fresh) << "round " << round << ", SIGINT after " << delay << " µs";
+        EXPECT_TRUE(after == original || after == fresh)
+            << "round " << round << ", SIGINT after " << delay.count() << " µs";
     }
     RecordProperty("interrupted", static_cast<int>(interrupted));
-    std::printf("%u of 30 runs ended by SIGINT, each after %ld µs or less\n", interrupted, runMicroseconds);
+    std::printf("%u of 30 runs ended by SIGINT, each after %lld µs or less\n", interrupted,
+                static_cast<long long>(run.count()));
+}
+
+// The pause before an interrupt, in nanosleep's terms: whole seconds apart
+// from the nanoseconds, also for runs of a second and longer (a slow machine,
+// a sanitizer build), which are then slept and not refused.
+TEST(TavoSignals, ThePauseBeforeAnInterruptIsSleptAlsoPastOneSecond) {
+    using std::chrono::microseconds;
+    struct Case {
+        microseconds duration;
+        time_t seconds;
+        long nanoseconds;
+    };
+    const Case cases[] = {
+        {microseconds{0}, 0, 0},
+        {microseconds{999'999}, 0, 999'999'000},
+        {microseconds{1'000'000}, 1, 0},
+        {microseconds{2'500'001}, 2, 500'001'000},
+    };
+    for (const Case& c : cases) {
+        const timespec pause = pauseOf(c.duration);
+        EXPECT_EQ(pause.tv_sec, c.seconds) << c.duration.count() << " µs";
+        EXPECT_EQ(pause.tv_nsec, c.nanoseconds) << c.duration.count() << " µs";
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(pauseFor(microseconds{1'100'000}));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, microseconds{1'100'000});
 }
 
 }  // namespace

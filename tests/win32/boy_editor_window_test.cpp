@@ -8,7 +8,7 @@
 #include "boyeditor/save_editor_dlg.h"
 #include "boysave/save_values.h"
 #include "choicelists/choicelists.h"
-#include "save_bytes.h"
+#include "plain_saves.h"
 #include "tests/win32/window_driver.h"
 
 namespace {
@@ -22,26 +22,11 @@ using F = BoySaveFormat;
 
 constexpr std::u8string_view kSaveName = u8"男孩版存档.sav";
 
-Bytes boySave() {
-    Bytes b = randomSave<F>(7);
-    poke<F>(b, "money", 0, 123456);
-    poke<F>(b, "houseSize", 0, 1);
-    poke<F>(b, "villas", 0, 5);
-    poke<F>(b, "seasonDay", 0, 0x77);
-    poke<F>(b, "rucksackSize", 0, 4);
-    for (std::size_t k = 0; k < 4; ++k) {
-        poke<F>(b, "furniture", k, k == 0 ? 0xFF : 0x00);
-        poke<F>(b, "toolboxItem", k, 0x10 + k);
-        poke<F>(b, "toolboxCount", k, 5 + k);
-    }
-    return b;
-}
-
 class BoyEditorWindow : public ::testing::Test {
 protected:
     BoyEditorWindow() {
         dlg::setBackend(&backend);
-        original = boySave();
+        original = plainBoySave(7);
         savePath = folder.write(kSaveName, original);
     }
     ~BoyEditorWindow() override { dlg::setBackend(nullptr); }

@@ -3,26 +3,29 @@
 // grows with the display's DPI, also when a window moves to a display of
 // another scale.
 //
-// A run at 96 DPI with TAVO_DPI_REFERENCE set to a folder writes each
-// window's geometry there; a run at another DPI with the same setting
-// compares its windows with those, control by control.
+// Every run compares each window, control by control, with its geometry at
+// 96 DPI in tests/golden/96dpi/ (built into the tests' resources), at 96 DPI
+// too, so that a run at any DPI stands alone. Each run also writes what it
+// measured to <program>-<dpi>dpi.txt in its working folder: after a wanted
+// change of a layout, the 96-DPI files are the new reference.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "boyeditor/resource.h"
 #include "boyeditor/save_editor_dlg.h"
 #include "girleditor/girl_editor_dlg.h"
 #include "rompatch/rom_patch_dlg.h"
+#include "tests/win32/test_resources.h"
 #include "tests/win32/window_driver.h"
 
 namespace {
@@ -101,9 +104,14 @@ void write(const std::filesystem::path& file, const Geometry& geometry) {
     }
 }
 
-Geometry read(const std::filesystem::path& file) {
+// A geometry as write() puts it, from a resource of the tests.
+Geometry referenceOf(int resourceId) {
+    const HMODULE module = ::GetModuleHandleW(nullptr);
+    const HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(resourceId), RT_RCDATA);
+    if (found == nullptr) return {};
+    const auto* text = static_cast<const char*>(::LockResource(::LoadResource(module, found)));
+    std::istringstream in(std::string(text, ::SizeofResource(module, found)));
     Geometry geometry;
-    std::ifstream in(file);
     std::string name;
     Box box;
     while (in >> name >> box.left >> box.top >> box.width >> box.height) geometry[name] = box;
@@ -157,6 +165,7 @@ void expectPagesPlaced(HWND tabControl) {
 struct Program {
     const char* name;
     bool hasPages;
+    int geometryAt96Dpi;  // resource id
     std::function<std::unique_ptr<dlg::CWinApp>()> app;
     std::function<std::unique_ptr<dlg::CDialog>()> dialog;
 };
@@ -164,11 +173,12 @@ struct Program {
 void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
 
 const Program kPrograms[] = {
-    {"TavoSaveEditor", true, [] { return std::make_unique<boyeditor::CSaveEditorApp>(); },
+    {"TavoSaveEditor", true, IDR_GEOMETRY_TAVOSAVEEDITOR, [] { return std::make_unique<boyeditor::CSaveEditorApp>(); },
      [] { return std::make_unique<boyeditor::CSaveEditorDlg>(); }},
-    {"mmTavoSaveEditor", false, [] { return std::make_unique<girleditor::CGirlSaveEditorApp>(); },
+    {"mmTavoSaveEditor", false, IDR_GEOMETRY_MMTAVOSAVEEDITOR,
+     [] { return std::make_unique<girleditor::CGirlSaveEditorApp>(); },
      [] { return std::make_unique<girleditor::CGirlSaveEditorDlg>(); }},
-    {"KCheatFile", false, [] { return std::make_unique<rompatch::CRomPatchApp>(); },
+    {"KCheatFile", false, IDR_GEOMETRY_KCHEATFILE, [] { return std::make_unique<rompatch::CRomPatchApp>(); },
      [] { return std::make_unique<rompatch::CRomPatchDlg>(); }},
 };
 
@@ -205,16 +215,9 @@ TEST_P(DisplayScale, WindowsGrowWithTheDisplaysDpi) {
     });
     std::printf("%s at %u DPI: window %d x %d, client %d x %d\n", program.name, dpi, geometry["window"].width,
                 geometry["window"].height, geometry["client"].width, geometry["client"].height);
-    const char* folder = std::getenv("TAVO_DPI_REFERENCE");
-    if (folder == nullptr) GTEST_SKIP() << "no TAVO_DPI_REFERENCE to compare with";
-    const std::filesystem::path file = std::filesystem::path(folder) / (std::string(program.name) + ".txt");
-    if (dpi == kReferenceDpi) {
-        std::filesystem::create_directories(folder);
-        write(file, geometry);
-        return;
-    }
-    const Geometry reference = read(file);
-    ASSERT_FALSE(reference.empty()) << "no geometry at 96 DPI in " << file;
+    write(std::string(program.name) + "-" + std::to_string(dpi) + "dpi.txt", geometry);
+    const Geometry reference = referenceOf(program.geometryAt96Dpi);
+    ASSERT_FALSE(reference.empty()) << "no geometry at 96 DPI for " << program.name << " in the resources";
     expectScaled(reference, geometry, static_cast<double>(dpi) / kReferenceDpi);
 }
 

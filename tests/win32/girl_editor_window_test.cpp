@@ -4,7 +4,7 @@
 
 #include "dialog/win32/wide_text.h"
 #include "girleditor/girl_editor_dlg.h"
-#include "save_bytes.h"
+#include "plain_saves.h"
 #include "tests/win32/window_driver.h"
 
 namespace {
@@ -15,25 +15,11 @@ using F = GirlSaveFormat;
 
 constexpr std::u8string_view kSaveName = u8"女生版.sav";
 
-Bytes girlSave() {
-    Bytes b = randomSave<F>(11);
-    poke<F>(b, "money", 0, 5000);
-    poke<F>(b, "rucksackSize", 0, 4);
-    poke<F>(b, "staminaMax", 0, 0x50);
-    poke<F>(b, "villas", 0, 5);
-    poke<F>(b, "houseSize", 0, 2);
-    for (std::size_t k = 0; k < 4; ++k) poke<F>(b, "furniture", k, 0x00);
-    poke<F>(b, "toolboxItem", 0, 0x2A);
-    poke<F>(b, "toolboxCount", 0, 9);
-    poke<F>(b, "dogAffection", 0, 30000);
-    return b;
-}
-
 class GirlEditorWindow : public ::testing::Test {
 protected:
     GirlEditorWindow() {
         dlg::setBackend(&backend);
-        original = girlSave();
+        original = plainGirlSave(11);
         savePath = folder.write(kSaveName, original);
     }
     ~GirlEditorWindow() override { dlg::setBackend(nullptr); }
