@@ -50,7 +50,7 @@ step "Chinese names in the desktop entries"
 entry_value() {  # file key
     awk -v key="$2" 'index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }' "$1"
 }
-for program in TavoSaveEditor mmTavoSaveEditor KCheatFile; do
+for program in "${PROGRAMS[@]}"; do
     entry=$work/contents/usr/share/applications/$program.desktop
     [[ -e $entry ]] || fail "no desktop entry $program.desktop"
     for key in 'Name[zh_CN]' 'Comment[zh_CN]' 'Keywords[zh_CN]'; do

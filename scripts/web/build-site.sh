@@ -12,6 +12,8 @@
 # Debian packages: emscripten cmake ninja-build
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=SCRIPTDIR/../common.sh
+source "$root/scripts/common.sh"  # the programs' table
 site=$(realpath -m "${1:-$root/build/web/site}")
 build=$root/build/web/wasm
 # The machine's Node may not be Debian's, whose modules emscripten needs.
@@ -34,7 +36,7 @@ cat "$pages/offline.js" "$root/dialog/web/ui.js" "$root/dialog/web/narrow.js" "$
 cp "$pages/offline.js" "$pages/style.css" "$root/dialog/web/narrow.css" "$pages/manifest.webmanifest" "$site/"
 sed "s/@VERSION@/$version/g" "$pages/index.html" >"$site/index.html"
 index=0
-for program in TavoSaveEditor mmTavoSaveEditor KCheatFile; do
+for program in "${PROGRAMS[@]}"; do
     sed -e "s/@NAME@/$program/g" -e "s/@INDEX@/$index/g" "$pages/program.html" >"$site/$program.html"
     cp "$root/icons/hicolor/32x32/apps/$program.png" "$site/icons/"
     index=$((index + 1))
