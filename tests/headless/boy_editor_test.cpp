@@ -465,7 +465,7 @@ TEST_F(BoyEditor, EveryShapeOfSaveOpensAndSavesWithItsPaddingAndFooterUntouched)
     for (const SaveShape& shape : kSaveShapes) {
         SCOPED_TRACE(shape.name);
         ++seed;
-        const Bytes original = inShape(plainSave(seed), shape, seed);
+        const Bytes original = inShape(plainBoySave(seed), shape, seed);
         open(kSave, original);
         page(kAssets).type(assets::IDC_MONEY, "31337");
         expectSaved();
@@ -475,11 +475,11 @@ TEST_F(BoyEditor, EveryShapeOfSaveOpensAndSavesWithItsPaddingAndFooterUntouched)
 }
 
 TEST_F(BoyEditor, AFileLongerThanAnySaveIsRefusedAndTheEarlierFileStays) {
-    open(kSave, plainSave());
+    open(kSave, plainBoySave());
     page(kAssets).type(assets::IDC_MONEY, "31337");
     for (const SaveShape& shape : kTooLargeShapes) {
         SCOPED_TRACE(shape.name);
-        const Bytes wrong = inShape(plainSave(2), shape, 3);
+        const Bytes wrong = inShape(plainBoySave(2), shape, 3);
         open(kOther, wrong);
         const auto shown = backend.takeMessages();
         ASSERT_EQ(shown.size(), 1u);

@@ -188,7 +188,7 @@ TEST_F(GirlEditor, EveryShapeOfSaveOpensAndSavesWithItsPaddingAndFooterUntouched
     for (const SaveShape& shape : kSaveShapes) {
         SCOPED_TRACE(shape.name);
         ++seed;
-        const Bytes original = inShape(plainSave(seed), shape, seed);
+        const Bytes original = inShape(plainGirlSave(seed), shape, seed);
         open(original);
         window->type(IDC_MONEY, "4000000000");
         expectOnly(write(), "存档修改成功!");
@@ -198,12 +198,12 @@ TEST_F(GirlEditor, EveryShapeOfSaveOpensAndSavesWithItsPaddingAndFooterUntouched
 }
 
 TEST_F(GirlEditor, AFileLongerThanAnySaveIsRefusedAndTheEarlierFileStays) {
-    open(plainSave());
+    open(plainGirlSave());
     window->type(IDC_MONEY, "4000000000");
     constexpr const char* kWrong = "/home/player/girl.gba";
     for (const SaveShape& shape : kTooLargeShapes) {
         SCOPED_TRACE(shape.name);
-        const Bytes wrong = inShape(plainSave(2), shape, 3);
+        const Bytes wrong = inShape(plainGirlSave(2), shape, 3);
         fs.file(kWrong) = wrong;
         backend.answerFileDialog(kWrong);
         window->click(IDC_OPEN);

@@ -171,7 +171,7 @@ TYPED_TEST(EditionTest, SetKeepsThePaddingAndFooterOfEveryShapeOfSave) {
         SCOPED_TRACE(shape.name);
         TempDir dir;
         ++seed;
-        const Bytes before = inShape(randomSave(seed), shape, seed);
+        const Bytes before = inShape(randomSave<EitherEdition>(seed), shape, seed);
         const std::string path = dir.write("farm.sav", before);
         const Outcome set = runTavo({"set", TypeParam::kEdition, path, "money=123456789"});
         ASSERT_EQ(set.status, tavo::kSuccess) << set.err;
@@ -296,7 +296,7 @@ TEST(TavoRefusals, AFileLongerThanAnySaveIsRefusedByShowAndSetUnwritten) {
     TempDir dir;
     for (const SaveShape& shape : kTooLargeShapes) {
         SCOPED_TRACE(shape.name);
-        const Bytes wrong = inShape(randomSave(43), shape, 44);
+        const Bytes wrong = inShape(randomSave<EitherEdition>(43), shape, 44);
         const std::string path = dir.write("farm.gba", wrong);
         for (const std::vector<std::string>& args : {std::vector<std::string>{"show", "boy", path},
                                                      {"set", "girl", path, "money=1"},

@@ -51,16 +51,16 @@ TEST(TavoProgram, ExitStatusesAndStreamsAsAScriptSeesThem) {
 TEST(TavoProgram, TheLongestSaveIsWrittenAndLongerFilesAreRefused) {
     TempDir dir;
     const SaveShape longest{"512 KiB", 0x8000, 0x80000, 0};
-    const std::string path = dir.write("farm.sav", inShape(randomSave(52), longest, 53));
-    const Outcome set = runProgram(dir, {"set", "boy", path, "money=7"});
-    EXPECT_EQ(set.status, 0) << set.err;
+    const std::string path = dir.write("farm.sav", inShape(randomSave<EitherEdition>(52), longest, 53));
+    const ProcessEnd set = runTavoProcess(dir, {{"set", "boy", path, "money=7"}});
+    EXPECT_EQ(set.exitStatus, 0) << set.err;
     EXPECT_EQ(set.err, "");
 
     for (const SaveShape& shape : kTooLargeShapes) {
-        const std::vector<std::uint8_t> wrong = inShape(randomSave(54), shape, 55);
+        const std::vector<std::uint8_t> wrong = inShape(randomSave<EitherEdition>(54), shape, 55);
         const std::string image = dir.write("farm.gba", wrong);
-        const Outcome refused = runProgram(dir, {"set", "girl", image, "money=7"});
-        EXPECT_EQ(refused.status, 1) << shape.name;
+        const ProcessEnd refused = runTavoProcess(dir, {{"set", "girl", image, "money=7"}});
+        EXPECT_EQ(refused.exitStatus, 1) << shape.name;
         EXPECT_EQ(refused.err, tooLargeMessage(image, wrong.size()) + "\n") << shape.name;
         EXPECT_EQ(refused.out, "") << shape.name;
         EXPECT_EQ(dir.read("farm.gba"), wrong) << shape.name;
