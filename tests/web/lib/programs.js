@@ -36,6 +36,7 @@ export const programs = [
       { what: 'money above the limit', edits: girlNumbers(4000000001, 5, 7), press: '写入存档', then: ['m/1001=click'] },
       { what: 'a count of 100', edits: girlNumbers(1, 5, 100), press: '写入存档', then: ['m/1001=click'] },
       { what: 'a file too short', fixture: Buffer.alloc(100, 1), edits: [], then: [] },
+      { what: 'a cartridge image picked as a save', fixture: Buffer.alloc(653046, 0xff), edits: [], then: [] },
     ],
   },
   {
@@ -49,6 +50,7 @@ export const programs = [
       { what: 'a year of 300', edits: [number('p0/1011', '年：', 300)], press: '保 存', then: ['m/1002=click'] },
       { what: 'a count of 100', edits: boyItems(100), press: '保 存', then: ['m/1002=click'] },
       { what: 'a file too short', fixture: Buffer.alloc(100, 1), edits: [], then: [] },
+      { what: 'a cartridge image picked as a save', fixture: Buffer.alloc(653046, 0xff), edits: [], then: [] },
     ],
   },
   {
