@@ -117,7 +117,7 @@ for (const engine of ENGINES) {
       const focusedName = () => session.evaluate(() => {
         const e = document.activeElement;
         if (e.getAttribute('role') === 'tab') return '';
-        return e.getAttribute('aria-label') ?? e.textContent;
+        return e.getAttribute('aria-label') ?? (e.type === 'checkbox' ? e.labels[0].textContent : e.textContent);
       });
       const pressTabs = async (count, key = 'Tab') => {
         const names = [];

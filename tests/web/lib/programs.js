@@ -83,10 +83,12 @@ export async function playNatively(program, fixture, steps, scratch) {
 
 // What every named edit, list and check box of the page shows.
 export function shownInPage() {
-  return [...document.querySelectorAll('#program [aria-label]')]
-    .filter((e) => ['INPUT', 'SELECT'].includes(e.tagName))
+  // A box or a list carries its name; a check box is named by its own text.
+  const nameOf = (e) => e.getAttribute('aria-label') ?? (e.type === 'checkbox' ? e.labels[0].textContent : null);
+  return [...document.querySelectorAll('#program input, #program select')]
+    .filter((e) => nameOf(e))
     .map((e) => {
-      const name = e.getAttribute('aria-label');
+      const name = nameOf(e);
       if (e.type === 'checkbox') return `${name}=${e.checked ? 'checked' : 'unchecked'}`;
       if (e.tagName === 'SELECT') return `${name}=${e.selectedIndex < 0 ? '' : e.options[e.selectedIndex].text}`;
       return `${name}=${e.value}`;
@@ -99,11 +101,12 @@ export function shownInPage() {
 // `session` and `server` give the test's current ones.
 export function pagePlayer(session, server) {
   const button = (name) => session().find({ role: 'button', name });
-  // Edits, lists and check boxes by the name they carry (finding them by
+  // Edits and lists by the name they carry (finding them by
   // role and name takes seconds each in Firefox on a page of 1,800 nodes;
-  // the roles and names are checked once, below); tabs by role and name,
+  // the roles and names are checked once, below); tabs and check boxes by
+  // role and name,
   // an accessible name's runs of blanks counting as one.
-  const tags = { textbox: 'input.edit', combobox: 'select', checkbox: 'input[type=checkbox]' };
+  const tags = { textbox: 'input.edit', combobox: 'select' };
   const control = (edit) => (edit.role in tags
     ? session().find(`${tags[edit.role]}[aria-label="${edit.name}"]`)
     : session().find({ role: edit.role, name: edit.name.replace(/\s+/g, ' ') }));
