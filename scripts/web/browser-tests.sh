@@ -24,22 +24,11 @@ out=$(realpath -m "${folders[1]:-$root/build/artifacts/web}")
 [[ -d $root/tests/web/node_modules ]] ||
     { echo "browser-tests.sh: the npm packages are missing: run scripts/install-deps.sh" >&2; exit 1; }
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# -displayfd: the server picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { cat "$work/xvfb.log" >&2; echo "browser-tests.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$work/downloads"
+# shellcheck source=SCRIPTDIR/../common.sh
+source "$root/scripts/common.sh"
+common_init browser-tests
+start_xvfb 1280x1024
+mkdir "$work/downloads"
 
 export WEB_SITE=$site WEB_ARTIFACTS=$out WEB_DOWNLOADS=$work/downloads
 rm -rf "$out"
