@@ -535,7 +535,7 @@ const RecordRefusal kRecordRefusals[] = {
     {R"({"money": 1.5})", tavo::kUsageError, "1.5"},
     {R"({"money": "100"})", tavo::kUsageError, "\"100\""},
     {R"({"money": [1]})", tavo::kUsageError, "不是数组"},
-    {R"({"furniture": 1})", tavo::kUsageError, "4 个值的数组"},
+    {R"({"furniture": 1})", tavo::kUsageError, "记录中“furniture”应是有 4 个值的数组"},
     {R"({"furniture": [0, 0, 0]})", tavo::kUsageError, "4 个值的数组"},
     {R"({"furniture": [0, 0, 0, 256]})", tavo::kUsageError, "furniture[3]"},
     {R"({"money": 1, "money": 2})", tavo::kUsageError, "不止一次"},
@@ -543,7 +543,10 @@ const RecordRefusal kRecordRefusals[] = {
     {R"({"money": 1)", tavo::kUsageError, "不是有效的JSON"},
     {"", tavo::kUsageError, "不是有效的JSON"},
     {R"({"checksum": 16777216})", tavo::kUsageError, "checksum"},
-    {R"({"money": 1, "checksum": 5})", tavo::kFileRefused, "0x000005"},
+    {R"({"money": 1, "checksum": 5})", tavo::kFileRefused, "记录中的校验和 0x000005 与存档“"},
+    {R"({"checksum": 16777215})", tavo::kFileRefused,
+     "”现在的校验和 0x000000 不同：存档在做出这份记录之后已经改变（例如游戏又存过档），整份写回会撤销这些改变。"
+     "没有写入任何数据。确要写入的话，请删去记录中的 checksum 一项。"},
 };
 
 TEST(TavoRecordRefusals, EachRefusedRecordSaysWhyAndWritesNothing) {
