@@ -39,7 +39,7 @@ wine32_usable() {
 
 # What a zip must hold, and what its executables may import.
 expected_files=$(printf '%s.exe\n' "${PROGRAMS[@]}" tavo && echo 说明.txt)
-system_dlls='^(kernel32|user32|gdi32|comctl32|comdlg32|msvcrt|advapi32|shell32|ole32|uxtheme)\.dll$'
+system_dlls='^(kernel32|user32|gdi32|comctl32|comdlg32|msvcrt|advapi32|shell32|ole32|oleaut32|uxtheme)\.dll$'
 
 check_contents() {  # folder arch
     local folder=$1 arch=$2 format objdump exe dll
