@@ -194,6 +194,27 @@ click_close_box() {  # window dpi
     xdotool mousemove --window "$1" $((WIDTH - 14 * $2 / 96)) $((11 * $2 / 96)) click 1
 }
 
+# Opens a file as a player may: a click on the window's open button (at a
+# point in window pixels), the file's name typed into the file dialog, Enter;
+# returns once the file dialog has gone.
+open_through_file_dialog() {  # window x y path
+    local file_dialog
+    click_in_window "$1" "$2" "$3"
+    file_dialog=$(wait_for_window '(Open|打开)')
+    xdotool windowfocus --sync "$file_dialog" type --delay 20 "$4"
+    press_key "$file_dialog" Return
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^(Open|打开)$' >/dev/null || return 0
+        sleep 0.1
+    done
+    fail "the file dialog did not close on Enter"
+}
+
+# Fails when two screenshots are the same picture.
+expect_changed() {  # before after what
+    if compare -metric AE "$1" "$2" null: 2>/dev/null; then fail "$3"; fi
+}
+
 # The window alone, cropped from the whole screen (ImageMagick's import: xwd
 # captures Qt's message boxes as black rectangles).
 screenshot_window() {  # window file

@@ -34,11 +34,6 @@ start_and_photograph() {  # program
     screenshot_window "$id" "$out_dir/$name.png"
 }
 
-# Fails when two screenshots are the same picture.
-expect_changed() {  # before after what
-    if compare -metric AE "$1" "$2" null: 2>/dev/null; then fail "$3"; fi
-}
-
 id=
 start_xvfb 1024x768 -br
 
@@ -67,11 +62,7 @@ sleep 0.3
 # then the relations page. The open button's centre, in window pixels with
 # this font:
 make_sample_save "$work/farm.sav" "$build/tavo/tavo"
-click_in_window "$id" 349 331
-file_dialog=$(wait_for_window '(Open|打开)')
-xdotool windowfocus --sync "$file_dialog" type --delay 20 "$work/farm.sav"
-press_key "$file_dialog" Return
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^(Open|打开)$' >/dev/null || break; sleep 0.1; done
+open_through_file_dialog "$id" 349 331 "$work/farm.sav"
 click_in_window "$id" "$(tab_x 3)" 21
 sleep 0.3
 screenshot_window "$id" "$out_dir/TavoSaveEditor-relations.png"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the three Windows programs and their tests with mingw-w64,
 # runs every test under Wine on a virtual display (Xvfb) in a Wine prefix
-# made fresh for this run, and takes a screenshot of each program's window.
+# made fresh for this run, and takes a screenshot of each program's window
+# (those of docs/screenshots/windows/: each window, TavoSaveEditor's first
+# list opened from the keyboard and its relations page with a save open).
 # Then the dialog tests run again on displays of 144 and 192 DPI, each in a
 # fresh prefix of that DPI, where every window and control must be 1.5 and
 # 2 times its size at 96 DPI; the windows are photographed at 192 DPI too.
@@ -69,6 +71,25 @@ photograph() {  # folder, dpi, program, [x,y of each further tab...]
 # each DPI photographed (a tab's margins around its title do not scale).
 declare -A tab_centres=([96]="97,44 151,44 205,44" [192]="115,80 175,80 235,80")
 
+# TavoSaveEditor's relations page with a save open (made by tavo.exe, its
+# name typed into the file dialog), at 96 DPI, after photograph_all has
+# photographed the page without one. The open button's centre and the
+# relations tab's, in window pixels at 96 DPI:
+photograph_relations() {  # folder
+    local folder=$1 window
+    make_sample_save "$work/farm.sav" wine "$build/tavo/tavo.exe"
+    start_program wine "$build/programs/windows/TavoSaveEditor.exe"
+    window=$(wait_for_settled_window TavoSaveEditor)
+    open_through_file_dialog "$window" 350 492 "$(winepath -w "$work/farm.sav")"
+    sleep 0.5  # the main window takes the focus back from the file dialog
+    click_in_window "$window" 151 44
+    screenshot_window "$window" "$folder/TavoSaveEditor-relations.png"
+    expect_changed "$folder/TavoSaveEditor-page3.png" "$folder/TavoSaveEditor-relations.png" \
+        "the save opened through the file dialog did not show on TavoSaveEditor's relations page"
+    click_close_box "$window" 96
+    wait_for_exit TavoSaveEditor.exe
+}
+
 photograph_all() {  # folder, dpi
     mkdir -p "$1"
     rm -f "$1"/*.png
@@ -86,6 +107,7 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 step "screenshots in $shots"
 photograph_all "$shots" 96
+photograph_relations "$shots"
 
 for dpi in 144 192; do
     step "Wine prefix at $dpi DPI"
