@@ -124,8 +124,10 @@ for (const engine of ENGINES) {
       assert.deepEqual(await session.errors(), []);
     });
 
-    test('saves into the picked file through the File System Access API, and refuses a file changed since', { skip: engine !== 'chromium' && 'the API is Chromium\'s' }, async () => {
-      await fresh(installOpfsPicker, girl.fileName);
+    // The girl editor opened on the fixture in the origin-private file
+    // system through the stand-in picker, edited and saved; gives the
+    // fixture's bytes.
+    async function openInPlaceEditAndSave() {
       await openProgram(girl.page);
       const original = await readFile(fixture);
       await session.evaluate(writeOpfsFile, girl.fileName, original.toString('base64'));
@@ -133,6 +135,12 @@ for (const engine of ENGINES) {
       await waitUntil('the loaded file', async () => (await session.evaluate(shownInPage)).some((v) => v.startsWith('金钱：') && v !== '金钱：=0'));
       for (const edit of girl.edits) await play(edit);
       await (await button(girl.save)).click();
+      return original;
+    }
+
+    test('saves into the picked file through the File System Access API, and refuses a file changed since', { skip: engine !== 'chromium' && 'the API is Chromium\'s' }, async () => {
+      await fresh(installOpfsPicker, girl.fileName);
+      const original = await openInPlaceEditAndSave();
       assert.deepEqual(await messageBox(), { caption: girl.page, icon: 0, text: girl.savedInPlace, focused: '确定' });
       const native = await playNatively(girl, fixture, [`${girl.opener}=click`, ...girl.edits.map((e) => e.at), girl.saveAt], scratch);
       const written = Buffer.from(await session.evaluate(readOpfsFile, girl.fileName), 'base64');
@@ -155,13 +163,7 @@ for (const engine of ENGINES) {
 
     test('a write the File System Access API refuses is reported, the file unchanged', { skip: engine !== 'chromium' && 'the API is Chromium\'s' }, async () => {
       await fresh(installOpfsPicker, girl.fileName, true);
-      await openProgram(girl.page);
-      const original = await readFile(fixture);
-      await session.evaluate(writeOpfsFile, girl.fileName, original.toString('base64'));
-      await (await button(girl.open)).click();
-      await waitUntil('the loaded file', async () => (await session.evaluate(shownInPage)).some((v) => v.startsWith('金钱：') && v !== '金钱：=0'));
-      for (const edit of girl.edits) await play(edit);
-      await (await button(girl.save)).click();
+      const original = await openInPlaceEditAndSave();
       assert.deepEqual(await messageBox(), {
         caption: girl.page, icon: 2, focused: '确定', text: `文件“${girl.fileName}”：写入文件失败。没有写入任何数据。`,
       });
