@@ -49,9 +49,9 @@ bool HeadlessWindow::accepts(int id) const { return reachable() && control(id).e
 bool HeadlessWindow::click(int id) {
     if (!accepts(id)) return false;
     const ControlState& c = control(id);
-    takeFocus(id);
+    focus(id);
     if (c.source->kind == ControlKind::CheckBox) mutableControl(id).checked = !c.checked;
-    m_dialog.command(id);
+    if (reportsClicks(c.source->kind)) m_dialog.command(id);
     return true;
 }
 

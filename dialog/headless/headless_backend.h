@@ -63,7 +63,7 @@ public:
 
     // What the player does. Each returns false when the control would not take it
     // (disabled, hidden page, or a closed window).
-    bool click(int id);
+    bool click(int id);  // the focus where the control takes it; a command where the layer says so
     bool type(int id, const std::string& text);   // an edit, as typed: a digits-only edit drops other keys
     bool paste(int id, const std::string& text);  // an edit, any text
     bool pick(int id, int row);

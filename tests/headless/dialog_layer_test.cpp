@@ -35,11 +35,15 @@ TEST(ParseUnsigned, ReadsDigitsBetweenBlanksAndSaturates) {
 }
 
 // A dialog with an edit, a push button and a default button, to see where
-// Enter and Esc go.
+// Enter and Esc go, and a check box, a list and a label, to see which clicks
+// are commands.
 constexpr std::array kControls{
     dlg::ControlTemplate{10, dlg::ControlKind::Edit, 0, 0, 10, 10, {}, dlg::style::TabStop},
     dlg::ControlTemplate{11, dlg::ControlKind::PushButton, 0, 20, 10, 10, "a", dlg::style::TabStop},
     dlg::ControlTemplate{12, dlg::ControlKind::DefPushButton, 0, 40, 10, 10, "b", dlg::style::TabStop},
+    dlg::ControlTemplate{13, dlg::ControlKind::CheckBox, 0, 60, 10, 10, "c", dlg::style::TabStop},
+    dlg::ControlTemplate{14, dlg::ControlKind::DropDownList, 20, 0, 10, 40, {}, dlg::style::TabStop},
+    dlg::ControlTemplate{15, dlg::ControlKind::Static, 20, 60, 10, 10, "d"},
 };
 constexpr dlg::DialogTemplate kKeysDialog{1, dlg::DialogKind::Modal, "keys", 100, 100, kControls};
 
@@ -69,6 +73,19 @@ TEST(DialogKeys, EnterPressesTheFocusedButtonElseTheDefaultOneAndEscapeCancels) 
     window.pressEscape();
     EXPECT_EQ(dialog.commands, (std::vector<int>{12, 11, 11, dlg::IDCANCEL}));
     EXPECT_EQ(window.result(), dlg::IDCANCEL);
+    dlg::setBackend(nullptr);
+}
+
+// A click on a push button or a check box is a command to the dialog; one on
+// an edit, a list or a label is none.
+TEST(DialogClicks, OnlyPushButtonsAndCheckBoxesMakeCommands) {
+    dlg::headless::HeadlessBackend backend;
+    dlg::setBackend(&backend);
+    KeysDialog dialog;
+    auto& window = backend.open(dialog);
+    for (const int id : {10, 11, 12, 13, 14, 15}) window.click(id);
+    EXPECT_EQ(dialog.commands, (std::vector<int>{11, 12, 13}));
+    EXPECT_EQ(window.focusedControl(), 14);  // a label takes no focus
     dlg::setBackend(nullptr);
 }
 
@@ -124,6 +141,10 @@ TEST(DialogKeys, TabGoesRoundTheWindowAndItsShownPageAndEnterOnAPageIsNoButtonOf
     backend.windowOf(dialog.second).pressEnter();
     EXPECT_EQ(dialog.commands, (std::vector<int>{kButton, kButton, dlg::IDOK}));
     EXPECT_EQ(window.result(), dlg::IDOK);
+
+    // A page that ends is hidden, and leaves the cycle.
+    dialog.second.EndDialog(dlg::IDOK);
+    EXPECT_EQ(dialog.tabCycle(), (std::vector<Stop>{{host, kTabs}, {host, kButton}}));
     dlg::setBackend(nullptr);
 }
 

@@ -181,11 +181,16 @@ TYPED_TEST(EditionTest, SetKeepsThePaddingAndFooterOfEveryShapeOfSave) {
     }
 }
 
-// A refused command: its status, a fragment of what it says on standard
-// error, and no change to any file. In `args`, $SAVE stands for a save that
-// either edition loads, $SHORT for one too short for both, $BADROM for a
-// cartridge image with a broken header, $MISSING for a path with no file and
-// $FOLDER for a folder, $RECORD for a record file `show` printed.
+// The longest record `set --json` takes, in bytes.
+constexpr std::size_t kLongestRecord = 1 << 20;
+
+// A refused command: its status, what it says on standard error (a usage
+// error's whole first line, the reason of a refused file), and no change to
+// any file. In `args` and what a usage error says, $SAVE stands for a save
+// that either edition loads, $SHORT for one too short for both, $BADROM for
+// a cartridge image with a broken header, $MISSING for a path with no file
+// and $FOLDER for a folder, $RECORD for a record file `show` printed,
+// $LARGERECORD for a file one byte longer than the longest record taken.
 struct Refusal {
     std::vector<std::string> args;
     int status;
@@ -193,50 +198,99 @@ struct Refusal {
 };
 
 const Refusal kRefusals[] = {
-    {{"set", "boy", "$SAVE", "nosuchField=1"}, tavo::kUsageError, "nosuchField"},
-    {{"set", "boy", "$SAVE", "toolboxItem[0]=256"}, tavo::kUsageError, "toolboxItem"},
-    {{"set", "boy", "$SAVE", "dogAffection=65536"}, tavo::kUsageError, "65535"},
-    {{"set", "boy", "$SAVE", "pedometer=16777216"}, tavo::kUsageError, "16777215"},
-    {{"set", "girl", "$SAVE", "money=4294967296"}, tavo::kUsageError, "4294967295"},
-    {{"set", "boy", "$SAVE", "money=99999999999999999999999"}, tavo::kUsageError, "money"},
-    {{"set", "girl", "$SAVE", "spriteAbility=0x100"}, tavo::kUsageError, "spriteAbility"},
-    {{"set", "boy", "$SAVE", "toolboxItem[4]=1"}, tavo::kUsageError, "toolboxItem"},
-    {{"set", "boy", "$SAVE", "bacheloretteMarried[6]=1"}, tavo::kUsageError, "bacheloretteMarried"},
-    {{"set", "boy", "$SAVE", "toolboxItem=1"}, tavo::kUsageError, "toolboxItem"},
-    {{"set", "boy", "$SAVE", "money[0]=1"}, tavo::kUsageError, "money"},
-    {{"set", "girl", "$SAVE", "toolboxItem[0]=1"}, tavo::kUsageError, "toolboxItem"},
-    {{"set", "boy", "$SAVE", "money"}, tavo::kUsageError, "money"},
-    {{"set", "boy", "$SAVE", "money="}, tavo::kUsageError, "money="},
-    {{"set", "boy", "$SAVE", "money=-1"}, tavo::kUsageError, "money=-1"},
+    {{"set", "boy", "$SAVE", "nosuchField=1"}, tavo::kUsageError, "没有名为“nosuchField”的字段\n"},
+    {{"set", "boy", "$SAVE", "toolboxItem[0]=256"},
+     tavo::kUsageError,
+     "赋值“toolboxItem[0]=256”的值超出了字段“toolboxItem”的范围，最大是 255\n"},
+    {{"set", "boy", "$SAVE", "dogAffection=65536"},
+     tavo::kUsageError,
+     "赋值“dogAffection=65536”的值超出了字段“dogAffection”的范围，最大是 65535\n"},
+    {{"set", "boy", "$SAVE", "pedometer=16777216"},
+     tavo::kUsageError,
+     "赋值“pedometer=16777216”的值超出了字段“pedometer”的范围，最大是 16777215\n"},
+    {{"set", "girl", "$SAVE", "money=4294967296"},
+     tavo::kUsageError,
+     "赋值“money=4294967296”的值超出了字段“money”的范围，最大是 4294967295\n"},
+    {{"set", "boy", "$SAVE", "money=99999999999999999999999"},
+     tavo::kUsageError,
+     "赋值“money=99999999999999999999999”的值超出了字段“money”的范围，最大是 4294967295\n"},
+    {{"set", "girl", "$SAVE", "spriteAbility=0x100"},
+     tavo::kUsageError,
+     "赋值“spriteAbility=0x100”的值超出了字段“spriteAbility”的范围，最大是 255\n"},
+    {{"set", "boy", "$SAVE", "toolboxItem[4]=1"},
+     tavo::kUsageError,
+     "字段“toolboxItem”没有序号 4，序号只能是 0 到 3\n"},
+    {{"set", "boy", "$SAVE", "bacheloretteMarried[6]=1"},
+     tavo::kUsageError,
+     "字段“bacheloretteMarried”没有序号 6，序号只能是 0 到 5\n"},
+    {{"set", "boy", "$SAVE", "toolboxItem=1"},
+     tavo::kUsageError,
+     "字段“toolboxItem”有 4 个值，须写成 toolboxItem[序号]=值（序号 0 到 3）\n"},
+    {{"set", "boy", "$SAVE", "money[0]=1"}, tavo::kUsageError, "字段“money”只有一个值，不能带序号，应写成 money=值\n"},
+    {{"set", "girl", "$SAVE", "toolboxItem[0]=1"},
+     tavo::kUsageError,
+     "字段“toolboxItem”只有一个值，不能带序号，应写成 toolboxItem=值\n"},
+    {{"set", "boy", "$SAVE", "money"}, tavo::kUsageError, "赋值“money”的写法不对，应写成 字段=值 或 字段[序号]=值\n"},
+    {{"set", "boy", "$SAVE", "money="},
+     tavo::kUsageError,
+     "赋值“money=”的值不是无符号整数（可写十进制，或以 0x 开头的十六进制）\n"},
+    {{"set", "boy", "$SAVE", "money=-1"},
+     tavo::kUsageError,
+     "赋值“money=-1”的值不是无符号整数（可写十进制，或以 0x 开头的十六进制）\n"},
     {{"set", "boy", "$SAVE", "money=12x"},
      tavo::kUsageError,
-     "赋值“money=12x”的值不是无符号整数（可写十进制，或以 0x 开头的十六进制）"},
-    {{"set", "boy", "$SAVE", "money=0x"}, tavo::kUsageError, "money=0x"},
-    {{"set", "boy", "$SAVE", "money= 1"}, tavo::kUsageError, "money= 1"},
-    {{"set", "boy", "$SAVE", "=5"}, tavo::kUsageError, "=5"},
-    {{"set", "boy", "$SAVE", "toolboxItem[]=1"}, tavo::kUsageError, "toolboxItem[]=1"},
+     "赋值“money=12x”的值不是无符号整数（可写十进制，或以 0x 开头的十六进制）\n"},
+    {{"set", "boy", "$SAVE", "money=0x"},
+     tavo::kUsageError,
+     "赋值“money=0x”的值不是无符号整数（可写十进制，或以 0x 开头的十六进制）\n"},
+    {{"set", "boy", "$SAVE", "money= 1"},
+     tavo::kUsageError,
+     "赋值“money= 1”的值不是无符号整数（可写十进制，或以 0x 开头的十六进制）\n"},
+    {{"set", "boy", "$SAVE", "=5"}, tavo::kUsageError, "赋值“=5”的写法不对，应写成 字段=值 或 字段[序号]=值\n"},
+    {{"set", "boy", "$SAVE", "toolboxItem[]=1"},
+     tavo::kUsageError,
+     "赋值“toolboxItem[]=1”的写法不对，应写成 字段=值 或 字段[序号]=值\n"},
     {{"set", "boy", "$SAVE", "toolboxItem[1=1"},
      tavo::kUsageError,
-     "赋值“toolboxItem[1=1”的写法不对，应写成 字段=值 或 字段[序号]=值"},
-    {{"set", "boy", "$SAVE", "toolboxItem[1]x=1"}, tavo::kUsageError, "toolboxItem[1]x=1"},
-    {{"set", "boy", "$SAVE", "money=1", "money=2"}, tavo::kUsageError, "money=2"},
-    {{"set", "boy", "$SAVE", "money=1", "villas=300"}, tavo::kUsageError, "villas"},
-    {{"set", "boy", "$MISSING", "nosuchField=1"}, tavo::kUsageError, "nosuchField"},
-    {{"set", "boy", "$SAVE"}, tavo::kUsageError, "缺少要修改的数值"},
-    {{"set", "boy", "$SAVE", "--dry-run"}, tavo::kUsageError, "缺少要修改的数值"},
-    {{"set", "boy", "$SAVE", "--json"}, tavo::kUsageError, "--json"},
-    {{"set", "boy", "$SAVE", "--json", "$RECORD", "money=1"}, tavo::kUsageError, "money=1"},
+     "赋值“toolboxItem[1=1”的写法不对，应写成 字段=值 或 字段[序号]=值\n"},
+    {{"set", "boy", "$SAVE", "toolboxItem[1]x=1"},
+     tavo::kUsageError,
+     "赋值“toolboxItem[1]x=1”的写法不对，应写成 字段=值 或 字段[序号]=值\n"},
+    {{"set", "boy", "$SAVE", "money=1", "money=2"}, tavo::kUsageError, "赋值“money=2”重复了前面已经赋过值的字段\n"},
+    {{"set", "boy", "$SAVE", "money=1", "villas=300"},
+     tavo::kUsageError,
+     "赋值“villas=300”的值超出了字段“villas”的范围，最大是 255\n"},
+    {{"set", "boy", "$MISSING", "nosuchField=1"}, tavo::kUsageError, "没有名为“nosuchField”的字段\n"},
+    {{"set", "boy", "$SAVE"},
+     tavo::kUsageError,
+     "缺少要修改的数值：字段=值 或 字段[序号]=值，或用 --json 给出一份记录\n"},
+    {{"set", "boy", "$SAVE", "--dry-run"},
+     tavo::kUsageError,
+     "缺少要修改的数值：字段=值 或 字段[序号]=值，或用 --json 给出一份记录\n"},
+    {{"set", "boy", "$SAVE", "--json"},
+     tavo::kUsageError,
+     "选项 --json 后面缺少记录文件名（用 - 表示从标准输入读入）\n"},
+    {{"set", "boy", "$SAVE", "--json", "$RECORD", "money=1"},
+     tavo::kUsageError,
+     "--json 的记录与 字段=值 不能同时使用，多余的参数“money=1”\n"},
     {{"set", "boy", "$SAVE", "--json", "$MISSING"}, tavo::kFileRefused, "文件不存在"},
-    {{"set", "boy", "$SAVE", "--frob", "money=1"}, tavo::kUsageError, "“--”之后"},
-    {{"show", "boy", "--dry-run", "$SAVE"}, tavo::kUsageError, "--dry-run"},
-    {{"show", "cat", "$SAVE"}, tavo::kUsageError, "cat"},
-    {{"show"}, tavo::kUsageError, "缺少存档版本：boy（男孩版）或 girl（女孩版）"},
-    {{"show", "boy"}, tavo::kUsageError, "缺少存档文件名"},
-    {{"patch-rom"}, tavo::kUsageError, "缺少GBA游戏ROM文件名"},
-    {{"patch-rom", "$SAVE", "$BADROM"}, tavo::kUsageError, "多余的参数"},
-    {{"show", "boy", "$SAVE", "extra"}, tavo::kUsageError, "extra"},
-    {{"frobnicate"}, tavo::kUsageError, "frobnicate"},
-    {{}, tavo::kUsageError, "show、set 或 patch-rom"},
+    {{"set", "boy", "$SAVE", "--json", "$LARGERECORD"},
+     tavo::kUsageError,
+     "记录文件“$LARGERECORD”太大，不像是 tavo show 的输出\n"},
+    {{"set", "boy", "$SAVE", "--frob", "money=1"},
+     tavo::kUsageError,
+     "命令 set 没有选项“--frob”。以“-”开头的文件名请写在“--”之后，例如：tavo set boy -- --frob\n"},
+    {{"show", "boy", "--dry-run", "$SAVE"},
+     tavo::kUsageError,
+     "命令 show 没有选项“--dry-run”。以“-”开头的文件名请写在“--”之后，例如：tavo show boy -- --dry-run\n"},
+    {{"show", "cat", "$SAVE"}, tavo::kUsageError, "存档版本“cat”不对，应为 boy（男孩版）或 girl（女孩版）\n"},
+    {{"show"}, tavo::kUsageError, "缺少存档版本：boy（男孩版）或 girl（女孩版）\n"},
+    {{"show", "boy"}, tavo::kUsageError, "缺少存档文件名\n"},
+    {{"patch-rom"}, tavo::kUsageError, "缺少GBA游戏ROM文件名\n"},
+    {{"patch-rom", "$SAVE", "$BADROM"}, tavo::kUsageError, "多余的参数“$BADROM”\n"},
+    {{"show", "boy", "$SAVE", "extra"}, tavo::kUsageError, "多余的参数“extra”\n"},
+    {{"frobnicate"}, tavo::kUsageError, "没有名为“frobnicate”的命令，应为 show、set 或 patch-rom\n"},
+    {{}, tavo::kUsageError, "缺少命令：show、set 或 patch-rom\n"},
     {{"show", "boy", "$MISSING"}, tavo::kFileRefused, "文件不存在"},
     {{"set", "girl", "$MISSING", "money=1"}, tavo::kFileRefused, "文件不存在"},
     {{"show", "boy", "$SHORT"}, tavo::kFileRefused, "文件太短"},
@@ -253,12 +307,23 @@ std::string joined(const std::vector<std::string>& args) {
     return text;
 }
 
+// `text` with each placeholder replaced by its path.
+std::string withPaths(std::string text, const std::vector<std::pair<std::string, std::string>>& paths) {
+    for (const auto& [placeholder, path] : paths) {
+        for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + path.size()))
+            text.replace(at, placeholder.size(), path);
+    }
+    return text;
+}
+
 TEST(TavoRefusals, EachRefusalExitsWithItsStatusSaysWhyAndWritesNothing) {
     TempDir dir;
     Bytes badRom = makeCartridgeImage();
     badRom[rompatch::kHeaderLast] ^= 1;
-    const std::pair<std::string, Bytes> files[] = {
-        {"$SAVE", randomSave<EitherEdition>(41)}, {"$SHORT", randomBytes(42, kShortSaveSize)}, {"$BADROM", badRom}};
+    const std::pair<std::string, Bytes> files[] = {{"$SAVE", randomSave<EitherEdition>(41)},
+                                                   {"$SHORT", randomBytes(42, kShortSaveSize)},
+                                                   {"$BADROM", badRom},
+                                                   {"$LARGERECORD", Bytes(kLongestRecord + 1, ' ')}};
     std::vector<std::pair<std::string, std::string>> paths = {{"$MISSING", dir.path("missing.sav")},
                                                               {"$FOLDER", dir.path("folder")}};
     for (const auto& [placeholder, bytes] : files)
@@ -278,13 +343,15 @@ TEST(TavoRefusals, EachRefusalExitsWithItsStatusSaysWhyAndWritesNothing) {
         const std::string command = joined(r.args);
         const Outcome refused = runTavo(args);
         EXPECT_EQ(refused.status, r.status) << command;
-        EXPECT_NE(refused.err.find(r.says), std::string::npos) << command << ": " << refused.err;
         if (r.status == tavo::kFileRefused) {
+            EXPECT_NE(refused.err.find(r.says), std::string::npos) << command << ": " << refused.err;
             EXPECT_NE(refused.err.find(fileNamed), std::string::npos) << command << ": " << refused.err;
         }
         EXPECT_EQ(refused.out, "") << command;
-        // Usage errors are ours, not a parser library's, and point at the help.
+        // Usage errors are ours, not a parser library's: the whole reason on
+        // the first line, then a pointer to the help.
         if (r.status == tavo::kUsageError) {
+            EXPECT_TRUE(refused.err.starts_with(withPaths(r.says, paths))) << command << ": " << refused.err;
             EXPECT_NE(refused.err.find("--help 查看用法。\n"), std::string::npos) << command;
         }
         for (const auto& [placeholder, bytes] : files) EXPECT_EQ(dir.read(placeholder.substr(1)), bytes) << command;
@@ -542,6 +609,7 @@ const RecordRefusal kRecordRefusals[] = {
     {R"([{"money": 1}])", tavo::kUsageError, "应是一个JSON对象，形如 tavo show 的输出"},
     {R"({"money": 1)", tavo::kUsageError, "不是有效的JSON"},
     {"", tavo::kUsageError, "不是有效的JSON"},
+    {std::string(kLongestRecord + 1, ' '), tavo::kUsageError, "标准输入上的记录太大，不像是 tavo show 的输出\n"},
     {R"({"checksum": 16777216})", tavo::kUsageError, "checksum"},
     {R"({"money": 1, "checksum": 5})", tavo::kFileRefused, "记录中的校验和 0x000005 与存档“"},
     {R"({"checksum": 16777215})", tavo::kFileRefused,
@@ -560,8 +628,14 @@ TEST(TavoRecordRefusals, EachRefusedRecordSaysWhyAndWritesNothing) {
         EXPECT_EQ(refused.out, "") << r.record;
         EXPECT_EQ(dir.read("farm.sav"), save) << r.record;
     }
-    // A record that holds the save's own checksum is taken.
-    EXPECT_EQ(runTavo({"set", "girl", path, "--json", "-"}, R"({"money": 1, "checksum": 0})").status, tavo::kSuccess);
+    // A record that holds the save's own checksum is taken, the longest one
+    // from standard input and from a file alike.
+    std::string longest = R"({"money": 1, "checksum": 0})";
+    longest.resize(kLongestRecord, ' ');
+    EXPECT_EQ(runTavo({"set", "girl", path, "--json", "-"}, longest).status, tavo::kSuccess);
+    dir.write("farm.sav", save);
+    const std::string recordPath = dir.write("record.json", Bytes(longest.begin(), longest.end()));
+    EXPECT_EQ(runTavo({"set", "girl", path, "--json", recordPath}).status, tavo::kSuccess);
 }
 
 }  // namespace
