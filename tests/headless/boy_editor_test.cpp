@@ -404,6 +404,10 @@ TEST_F(BoyEditor, PagesSwitchOnAMousePressAndSitBelowTheFirstTab) {
     main->arrowToTab(mainw::IDC_TAB, kInstructions);
     EXPECT_TRUE(pageWindow(kInstructions).isVisible());
     EXPECT_FALSE(pageWindow(kRelations).isVisible());
+    // There is no tab after the last one.
+    EXPECT_FALSE(main->arrowToTab(mainw::IDC_TAB, kInstructions + 1));
+    EXPECT_FALSE(main->pressTab(mainw::IDC_TAB, kInstructions + 1));
+    EXPECT_TRUE(pageWindow(kInstructions).isVisible());
     main->pressTab(mainw::IDC_TAB, kRelations);
     // A hidden page takes no input.
     EXPECT_FALSE(pageWindow(kAssets).type(assets::IDC_MONEY, "1"));

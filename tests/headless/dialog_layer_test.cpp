@@ -176,6 +176,7 @@ TEST(DialogUnits, AnOpenedListShowsTheWholeRowsBelowItsClosedBox) {
     const auto list = [](int cy) { return dlg::ControlTemplate{1, dlg::ControlKind::DropDownList, 0, 0, 50, cy}; };
     EXPECT_EQ(dlg::openListRows(list(100), {}, {21, 13, 1}), 9);               // (150 - 21 - 2) / 13
     EXPECT_EQ(dlg::openListRows(list(100), {{6, 12}, 144}, {32, 19, 1}), 10);  // (225 - 32 - 2) / 19 = 10.05
+    EXPECT_EQ(dlg::openListRows(list(100), {}, {21, 16, 1}), 7);               // (150 - 21 - 2) / 16 = 7.94
     EXPECT_EQ(dlg::openListRows(list(60), {}, {21, 12, 0}), 5);                // (90 - 21) / 12 = 5.75
     EXPECT_EQ(dlg::openListRows(list(12), {}, {21, 13, 1}), 1);
     EXPECT_EQ(dlg::openListRows(list(100), {}, {21, 0, 1}), 1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,19 @@ TEST(NarrowLayout, FieldsTakeTheirNamesAndGroupBoxesBecomeHeadings) {
                                                "text:家具：",        "own:大床 冰箱 橱柜 CD播放器"};
     ASSERT_GE(assets.size(), assetsStart.size());
     EXPECT_EQ(std::vector(assets.begin(), assets.begin() + 6), assetsStart);
+}
+
+// A group box with nothing inside still shows its heading, also as the
+// template's first control.
+TEST(NarrowLayout, AnEmptyGroupBoxKeepsItsHeading) {
+    static constexpr std::array kControls{
+        dlg::ControlTemplate{dlg::IDC_STATIC, dlg::ControlKind::GroupBox, 0, 0, 60, 20, "空框"},
+        dlg::ControlTemplate{1, dlg::ControlKind::Edit, 0, 30, 60, 12, {}, dlg::style::TabStop, {}, "数值"},
+    };
+    constexpr dlg::DialogTemplate kPage{1, dlg::DialogKind::Child, {}, 60, 50, kControls};
+    const auto rows = column(kPage, WindowRole::Page);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "heading:空框"), 1);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "field:数值"), 1);
 }
 
 TEST(NarrowLayout, TopLevelButtonsGoToTheBottomBarLeftToRight) {
