@@ -2,14 +2,12 @@
 // once loaded, a second visit without a network, and saving into the picked
 // file itself through the File System Access API (Chromium).
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { copyFile, cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
-import os from 'node:os';
+import { copyFile, cp, readFile, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { ENGINES, launch, siteDir, startServer, waitUntil } from './lib/browsers.js';
 import { installOpfsPicker, readOpfsFile, writeOpfsFile } from './lib/opfs-picker.js';
-import { pagePlayer, player, playNatively, programs, shownInPage } from './lib/programs.js';
+import { nativeFixtures, pagePlayer, playNatively, programs, shownInPage } from './lib/programs.js';
 
 const girl = programs.find((p) => p.key === 'girl');
 
@@ -19,9 +17,9 @@ for (const engine of ENGINES) {
     const { button, play, openProgram, openFile, messageBox } = pagePlayer(() => session, () => server);
 
     before(async () => {
-      scratch = await mkdtemp(path.join(os.tmpdir(), 'offline-test-'));
-      fixture = path.join(scratch, 'fixture');
-      execFileSync(player, ['fixture', girl.key, fixture]);
+      let fixtures;
+      ({ scratch, fixtures } = await nativeFixtures('offline-test', [girl]));
+      fixture = fixtures[girl.key];
       server = await startServer({ root: siteDir });
     });
 

@@ -6,12 +6,11 @@
 // held sideways keep the template layout.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFile, mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
-import os from 'node:os';
+import { copyFile, mkdir, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { ENGINES, launch, siteDir, startServer, waitUntil } from './lib/browsers.js';
-import { pagePlayer, player, playNatively, programs, shownInPage } from './lib/programs.js';
+import { nativeFixtures, pagePlayer, player, playNatively, programs, shownInPage } from './lib/programs.js';
 
 const kTouch = 44;
 const kText = 16;
@@ -74,16 +73,11 @@ function measureNarrow(touch, text) {
 
 for (const screen of screens) {
   describe(`the programs on ${screen.name} in ${screen.engine}`, { timeout: 600_000 }, () => {
-    let server, session, scratch;
-    const fixtures = {};
+    let server, session, scratch, fixtures;
     const smallest = [];
 
     before(async () => {
-      scratch = await mkdtemp(path.join(os.tmpdir(), 'phone-test-'));
-      for (const program of programs) {
-        fixtures[program.key] = path.join(scratch, `fixture-${program.key}`);
-        execFileSync(player, ['fixture', program.key, fixtures[program.key]]);
-      }
+      ({ scratch, fixtures } = await nativeFixtures('phone-test'));
       server = await startServer({ root: siteDir });
       session = await launch(screen.engine, screen.window);
       if (screen.phone) await session.emulatePhone(screen.phone);

@@ -3,24 +3,18 @@
 // loaded file shows, the bytes a save writes, every refusal's message.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFile, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
-import os from 'node:os';
+import { copyFile, mkdir, readFile, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { ENGINES, launch, siteDir, startServer, waitUntil } from './lib/browsers.js';
-import { pagePlayer, player, playNatively, programs, shownInPage } from './lib/programs.js';
+import { nativeFixtures, pagePlayer, player, playNatively, programs, shownInPage } from './lib/programs.js';
 
 for (const engine of ENGINES) {
   describe(`the programs in ${engine}`, { timeout: 600_000 }, () => {
-    let server, session, scratch;
-    const fixtures = {};
+    let server, session, scratch, fixtures;
 
     before(async () => {
-      scratch = await mkdtemp(path.join(os.tmpdir(), 'programs-test-'));
-      for (const program of programs) {
-        fixtures[program.key] = path.join(scratch, `fixture-${program.key}`);
-        execFileSync(player, ['fixture', program.key, fixtures[program.key]]);
-      }
+      ({ scratch, fixtures } = await nativeFixtures('programs-test'));
       server = await startServer({ root: siteDir });
       session = await launch(engine);
       // The download path: a Chromium without the File System Access API, as

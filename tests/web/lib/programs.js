@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { copyFile, mkdtemp, readFile } from 'node:fs/promises';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { waitUntil } from './browsers.js';
@@ -64,6 +65,18 @@ export const programs = [
     ],
   },
 ];
+
+// A scratch folder of a test file's own, holding the native player's fixture
+// of each of `chosen`: { scratch, fixtures: program key → fixture's path }.
+export async function nativeFixtures(name, chosen = programs) {
+  const scratch = await mkdtemp(path.join(os.tmpdir(), `${name}-`));
+  const fixtures = {};
+  for (const program of chosen) {
+    fixtures[program.key] = path.join(scratch, `fixture-${program.key}`);
+    execFileSync(player, ['fixture', program.key, fixtures[program.key]]);
+  }
+  return { scratch, fixtures };
+}
 
 // Plays `steps` natively on a copy of `fixture` named `name`: the messages
 // shown, the values shown after "dump", and the file's bytes afterwards.
