@@ -4,10 +4,10 @@
 #   scripts/linux/reproducible-deb.sh [COMMIT] [OUT_DIR]
 #
 # Clones COMMIT (default: HEAD) twice, into folders whose paths differ in
-# length and depth, runs scripts/package.sh in each and compares what they
-# made byte for byte: the Debian package above all, and the zips. When the
-# packages differ, it says which files inside them differ and, for programs,
-# their build ids. The two clones' release folders are kept in OUT_DIR
+# length and depth, builds the browser version's site and runs
+# scripts/package.sh in each, and compares what they made byte for byte: the
+# Debian package above all, and the zips. When the packages differ, it says
+# which files inside them differ and, for programs, their build ids. The two clones' release folders are kept in OUT_DIR
 # (default: build/reproducible/) as short/ and long/. The two releases are
 # made side by side, so it takes as long as two releases on half the cores;
 # the everyday test run leaves it out. JOBS is passed on to package.sh.
@@ -32,11 +32,15 @@ step() { printf '\n== %s\n' "$1"; }
 short=$work/s
 long=$work/a-folder-whose-name-is-much-longer-than-the-other-one/and/deeper/tavo-save-tools
 
-# One clone and its release, into $out/<name>/, the output in $out/<name>.log.
+# One clone and its release (the browser version's site first, which the
+# release packs), into $out/<name>/, the output in $out/<name>.log.
 release_from() {  # clone name
     git clone --quiet --no-checkout "$root" "$1"
     git -C "$1" checkout --quiet --detach "$commit"
-    "$1/scripts/package.sh" "$out/$2" >"$out/$2.log" 2>&1
+    {
+        "$1/scripts/web/build-site.sh" "$1/build/web/site" &&
+            WEB_SITE=$1/build/web/site "$1/scripts/package.sh" "$out/$2"
+    } >"$out/$2.log" 2>&1
 }
 
 rm -rf "$out"
