@@ -7,10 +7,11 @@
 # length and depth, builds the browser version's site and runs
 # scripts/package.sh in each, and compares what they made byte for byte: the
 # Debian package above all, and the zips. When the packages differ, it says
-# which files inside them differ and, for programs, their build ids. The two clones' release folders are kept in OUT_DIR
-# (default: build/reproducible/) as short/ and long/. The two releases are
-# made side by side, so it takes as long as two releases on half the cores;
-# the everyday test run leaves it out. JOBS is passed on to package.sh.
+# which files inside them differ and, for programs, their build ids. The two
+# clones' release folders are kept in OUT_DIR (default: build/reproducible/)
+# as short/ and long/. The two releases are made side by side, so it takes
+# as long as two releases on half the cores; the everyday test run leaves it
+# out. JOBS is passed on to build-site.sh and package.sh.
 #
 # Debian packages: those of scripts/package.sh, and git, binutils
 set -euo pipefail

@@ -71,18 +71,19 @@ photograph() {  # folder, dpi, program, [x,y of each further tab...]
 # each DPI photographed (a tab's margins around its title do not scale).
 declare -A tab_centres=([96]="97,44 151,44 205,44" [192]="115,80 175,80 235,80")
 
-# TavoSaveEditor's relations page with a save open (made by tavo.exe, its
-# name typed into the file dialog), at 96 DPI, after photograph_all has
-# photographed the page without one. The open button's centre and the
-# relations tab's, in window pixels at 96 DPI:
+# TavoSaveEditor's relations page (the second entry of tab_centres) with a save
+# open (made by tavo.exe, its name typed into the file dialog), at 96 DPI,
+# after photograph_all has photographed the page without one. The open
+# button's centre is at 350,492 in window pixels at 96 DPI.
 photograph_relations() {  # folder
-    local folder=$1 window
+    local folder=$1 window relations_tab
+    relations_tab=$(cut -d' ' -f2 <<<"${tab_centres[96]}")
     make_sample_save "$work/farm.sav" wine "$build/tavo/tavo.exe"
     start_program wine "$build/programs/windows/TavoSaveEditor.exe"
     window=$(wait_for_settled_window TavoSaveEditor)
     open_through_file_dialog "$window" 350 492 "$(winepath -w "$work/farm.sav")"
     sleep 0.5  # the main window takes the focus back from the file dialog
-    click_in_window "$window" 151 44
+    click_in_window "$window" "${relations_tab%,*}" "${relations_tab#*,}"
     screenshot_window "$window" "$folder/TavoSaveEditor-relations.png"
     expect_changed "$folder/TavoSaveEditor-page3.png" "$folder/TavoSaveEditor-relations.png" \
         "the save opened through the file dialog did not show on TavoSaveEditor's relations page"
