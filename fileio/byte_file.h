@@ -36,6 +36,15 @@ enum class Storage {
     NotReservable,
 };
 
+// When written bytes reach the file: each as it is written (a file on a
+// disk), or all together when the file is flushed and none when the flush
+// fails (a browser's File System Access write goes into a copy of the file
+// that takes its place only when the whole write is closed).
+enum class Landing {
+    AsWritten,
+    AllAtFlush,
+};
+
 class IByteFile {
 public:
     virtual ~IByteFile() = default;
@@ -52,6 +61,7 @@ public:
     // file's length nor a byte of it. FileError::NoStorage when the disk has
     // too little room.
     virtual FileError reserve(std::uint64_t offset, std::uint64_t length, Storage& out) = 0;
+    virtual Landing landing() const { return Landing::AsWritten; }
 };
 
 // Where a write that succeeded leaves the bytes: in the file itself, or in a

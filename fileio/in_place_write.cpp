@@ -28,8 +28,9 @@ public:
 
     void run(FileProblem& problem) {
         const Phase stoppedIn = runPhases();
+        const PutBack putBack = putBackAfter(stoppedIn);
         problem.error = m_error;
-        problem.state = outcome(stoppedIn);
+        problem.state = outcome(stoppedIn, putBack);
     }
 
 private:
@@ -37,21 +38,46 @@ private:
     // happens after it (putting bytes back) never replaces it.
     Phase runPhases();
 
+    // Whether bytes of ours may be in the file after stopping in `stoppedIn`
+    // and were put back. Bytes another program wrote meanwhile are left
+    // alone: putting ours back could destroy theirs.
+    enum class PutBack { NotNeeded, Restored, Failed };
+    PutBack putBackAfter(Phase stoppedIn) {
+        switch (stoppedIn) {
+            case Phase::Writing:
+            case Phase::Flushing:
+            case Phase::ReadingBack:
+            case Phase::CheckingPath:
+                if (m_error == FileError::WrittenDuringSave) return PutBack::NotNeeded;
+                return putBack(landedBefore(stoppedIn)) ? PutBack::Restored : PutBack::Failed;
+            default: return PutBack::NotNeeded;
+        }
+    }
+
+    // How many targets a write may have reached when stopping in `stoppedIn`:
+    // every one tried, or, where bytes land only when flushed, none before
+    // the flush succeeded.
+    std::size_t landedBefore(Phase stoppedIn) const {
+        const bool flushed = stoppedIn != Phase::Writing && stoppedIn != Phase::Flushing;
+        return m_file.landing() == Landing::AllAtFlush && !flushed ? 0 : m_touched;
+    }
+
     // What the file holds after stopping in `stoppedIn`, the one place that
     // decides it. Another program's change found by the checks is a refusal
-    // whose reason already says that nothing was written. Bytes are put back
-    // only where ours were written and no other program's came between.
-    FileState outcome(Phase stoppedIn) {
+    // whose reason already says that nothing was written.
+    FileState outcome(Phase stoppedIn, PutBack putBack) const {
         switch (stoppedIn) {
             case Phase::Checking:
+            case Phase::Reserving:
+                if (m_error == FileError::WrittenDuringSave) return FileState::Interleaved;
                 return m_error == FileError::ChangedOnDisk ? FileState::NotBegun : FileState::NothingWritten;
-            case Phase::Reserving: return FileState::NothingWritten;
             case Phase::Writing:
             case Phase::Flushing:
             case Phase::ReadingBack:
             case Phase::CheckingPath:
                 if (m_error == FileError::WrittenDuringSave) return FileState::Interleaved;
-                return putBack() ? FileState::Restored : FileState::MayBeDamaged;
+                if (putBack == PutBack::Failed) return FileState::MayBeDamaged;
+                return landedBefore(stoppedIn) == 0 ? FileState::NothingWritten : FileState::Restored;
             case Phase::Closing: return FileState::Completed;
             case Phase::Done: return FileState::Written;
         }
@@ -82,7 +108,9 @@ private:
     }
 
     // Step 2. Writing a byte's own value over it changes nothing even when
-    // it fails, and gives it storage when it succeeds.
+    // it fails, and gives it storage when it succeeds. Each byte is read
+    // again just before: another program's change since step 1 is refused,
+    // not overwritten with what we saw.
     FileError reserveStorage() {
         if (m_changes.empty()) return FileError::None;
         const auto [lowest, highest] =
@@ -92,6 +120,11 @@ private:
         const FileError error = m_file.reserve(lowest->offset, highest->offset - lowest->offset + 1, storage);
         if (error != FileError::None || storage == Storage::Reserved) return error;
         for (std::size_t i = 0; i < m_changes.size(); ++i) {
+            std::uint8_t current = 0;
+            if (const FileError e = readAt(m_changes[i].offset, current); e != FileError::None) return e;
+            // Once a byte was written over itself, another program's write may
+            // have come between its read and its write: the file may mix both.
+            if (current != m_seen[i]) return i == 0 ? FileError::ChangedOnDisk : FileError::WrittenDuringSave;
             if (const FileError e = writeAt(m_changes[i].offset, m_seen[i]); e != FileError::None) return e;
         }
         return FileError::None;
@@ -136,18 +169,19 @@ private:
 
     FileError close() { return m_file.close(); }
 
-    // Puts back the value seen before each touched byte was written, last
-    // first, flushes and reads every target back: the file is as it was when
-    // the flush succeeds and every byte reads as it was (a write that failed
-    // without landing needs no putting back).
-    bool putBack() {
-        for (std::size_t j = m_touched; j-- > 0;) {
+    // Puts back the value seen before each of the first `landed` targets was
+    // written, last first, flushes and reads every target back: the file is
+    // as it was when the flush succeeds and every byte reads as it was (a
+    // write that failed without landing needs no putting back).
+    bool putBack(std::size_t landed) {
+        for (std::size_t j = landed; j < m_changes.size(); ++j) m_changes[j].onDisk = m_changes[j].orOnDisk = m_seen[j];
+        for (std::size_t j = landed; j-- > 0;) {
             ByteChange& change = m_changes[j];
             change.onDisk = change.after;
             change.orOnDisk = m_seen[j];
             writeAt(change.offset, m_seen[j]);
         }
-        bool restored = m_file.flush() == FileError::None;
+        bool restored = landed == 0 || m_file.flush() == FileError::None;
         for (std::size_t j = 0; j < m_changes.size(); ++j) {
             ByteChange& change = m_changes[j];
             std::uint8_t current = 0;

@@ -6,9 +6,10 @@
 // 1. Every target byte is read and must hold what the caller last knew of it;
 //    otherwise another program changed the file, and nothing is written.
 // 2. Storage is reserved for the range from the lowest to the highest target
-//    inside the file; where the file system cannot reserve, each target's
-//    current value is written over itself instead. A full disk stops the
-//    write here, before any byte changes.
+//    inside the file; where the file system cannot reserve, each target is
+//    read again and its value written over itself instead (a byte another
+//    program changed since step 1 is refused, not overwritten). A full disk
+//    stops the write here, before any byte changes.
 // 3. Each byte is read once more, so that another program writing meanwhile
 //    is noticed, then written.
 // 4. The file is flushed, every byte is read back, and the path must still
@@ -17,6 +18,10 @@
 // it was written, the file is flushed and the bytes are read back; only when
 // that succeeds is the file reported as unchanged. Bytes another program
 // wrote meanwhile are left alone: putting ours back could destroy theirs.
+// Where bytes land only when the file is flushed (Landing::AllAtFlush), a
+// write that stopped before its flush succeeded left none of them: nothing
+// is put back, and every byte is read back to confirm that the file is as
+// it was.
 //
 // A power cut or a kill that cannot be caught during steps 3 and 4 can still
 // leave some bytes written and some not.

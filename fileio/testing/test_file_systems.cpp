@@ -34,6 +34,10 @@ public:
     FileError writeByte(std::uint8_t value) override {
         if (m_access != Access::ReadWrite) return FileError::WriteFailed;
         if (!giveStorage(m_position / MemoryFileSystem::kPageSize)) return FileError::DiskFull;
+        if (landing() == Landing::AllAtFlush) {
+            m_unflushed[m_position++] = value;
+            return FileError::None;
+        }
         // Like a real file, a write past the end lengthens it.
         if (m_position >= m_node->data.size()) m_node->data.resize(m_position + 1, 0);
         m_node->data[m_position++] = value;
@@ -43,8 +47,16 @@ public:
         out = m_node->data.size();
         return FileError::None;
     }
-    FileError flush() override { return FileError::None; }
+    FileError flush() override {
+        for (const auto& [offset, value] : m_unflushed) {
+            if (offset >= m_node->data.size()) m_node->data.resize(offset + 1, 0);
+            m_node->data[offset] = value;
+        }
+        m_unflushed.clear();
+        return FileError::None;
+    }
     FileError close() override {
+        m_unflushed.clear();
         m_inUse = false;
         return FileError::None;
     }
@@ -65,6 +77,7 @@ public:
         out = Storage::Reserved;
         return FileError::None;
     }
+    Landing landing() const override { return m_owner.m_landing; }
 
 private:
     bool giveStorage(std::uint64_t page) {
@@ -79,6 +92,7 @@ private:
     bool& m_inUse;
     const MemoryFileSystem& m_owner;
     std::uint64_t m_position = 0;
+    std::map<std::uint64_t, std::uint8_t> m_unflushed;  // Landing::AllAtFlush: written, not yet flushed
 };
 
 namespace {
@@ -113,6 +127,7 @@ public:
     FileError reserve(std::uint64_t offset, std::uint64_t length, Storage& out) override {
         return m_owner.shouldFail(Op::Reserve, offset) ? m_owner.injected() : m_inner->reserve(offset, length, out);
     }
+    Landing landing() const override { return m_inner->landing(); }
 
 private:
     std::unique_ptr<IByteFile> m_inner;

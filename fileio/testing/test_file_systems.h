@@ -41,6 +41,10 @@ public:
     void rename(const std::string& from, const std::string& to);
     void setDisk(Disk disk) { m_disk = disk; }
     void setReservation(Reservation reservation) { m_reservation = reservation; }
+    // With Landing::AllAtFlush a handle keeps its writes to itself until it
+    // is flushed, reads the file as it is, and drops what it kept when it is
+    // closed unflushed, as a browser's File System Access write does.
+    void setLanding(Landing landing) { m_landing = landing; }
 
     FileError open(const std::string& path, Access access, std::unique_ptr<IByteFile>& out) override;
     FileError identify(const std::string& path, FileIdentity& out) override;
@@ -53,6 +57,7 @@ private:
     std::map<std::string, bool> m_inUse;
     Disk m_disk = Disk::HasRoom;
     Reservation m_reservation = Reservation::Supported;
+    Landing m_landing = Landing::AsWritten;
     std::uint64_t m_nextId = 1;
 };
 

@@ -124,47 +124,63 @@ protected:
 using Formats = ::testing::Types<BoySaveFormat, GirlSaveFormat>;
 TYPED_TEST_SUITE(WriteSafetyTest, Formats);
 
+// Every case runs on a disk, where each byte lands as it is written, and on a
+// file whose bytes land together when it is flushed (a browser's File System
+// Access write).
+constexpr fileio::Landing kLandings[] = {fileio::Landing::AsWritten, fileio::Landing::AllAtFlush};
+
+const char* nameOf(fileio::Landing landing) {
+    return landing == fileio::Landing::AsWritten ? "landing as written" : "landing at the flush";
+}
+
 TYPED_TEST(WriteSafetyTest, AFaultOnceAtAnyOperationLeavesOldOrNewAndARetryWritesTheNew) {
-    unsigned restored = 0;
-    for (const FileError error : {FileError::WriteFailed, FileError::DiskFull}) {
-        for (unsigned n = 1;; ++n) {
-            auto image = this->editedImage();
-            this->faulty.failAt(n, error);
-            const FileProblem problem = image->Save();
-            this->faulty.failAt(0);
-            const std::string where = "fault at operation " + std::to_string(n);
-            expectOldOrNew(problem, this->memory.file(kPath), this->original, this->fresh, where);
-            if (problem.ok()) break;
-            restored += problem.state == FileState::Restored;
-            ASSERT_TRUE(image->Save().ok()) << "retry after the " << where;
-            EXPECT_EQ(this->memory.file(kPath), this->fresh) << where;
+    for (const fileio::Landing landing : kLandings) {
+        this->memory.setLanding(landing);
+        unsigned restored = 0;
+        for (const FileError error : {FileError::WriteFailed, FileError::DiskFull}) {
+            for (unsigned n = 1;; ++n) {
+                auto image = this->editedImage();
+                this->faulty.failAt(n, error);
+                const FileProblem problem = image->Save();
+                this->faulty.failAt(0);
+                const std::string where = std::string(nameOf(landing)) + ", fault at operation " + std::to_string(n);
+                expectOldOrNew(problem, this->memory.file(kPath), this->original, this->fresh, where);
+                if (problem.ok()) break;
+                restored += problem.state == FileState::Restored;
+                ASSERT_TRUE(image->Save().ok()) << "retry after the " << where;
+                EXPECT_EQ(this->memory.file(kPath), this->fresh) << where;
+            }
         }
+        // Landing at the flush, only the checks after it find bytes to put back.
+        EXPECT_GT(restored, landing == fileio::Landing::AsWritten ? 100u : 0u) << nameOf(landing);
     }
-    EXPECT_GT(restored, 100u) << "faults in the write loop were put back";
 }
 
 TYPED_TEST(WriteSafetyTest, ADiskThatDiesAtAnyOperationIsNeverReportedAsUnchangedWhenItChanged) {
-    unsigned damaged = 0;
-    for (unsigned n = 1;; ++n) {
-        auto image = this->editedImage();
-        this->faulty.failAt(n, FileError::WriteFailed, Persistence::FromThenOn);
-        const FileProblem problem = image->Save();
-        this->faulty.failAt(0);
-        if (problem.ok()) break;
-        const Bytes& file = this->memory.file(kPath);
-        if (problem.state == FileState::Completed) {
-            EXPECT_EQ(file, this->fresh) << n;
-        } else if (claimsUnchanged(problem.state)) {
-            EXPECT_EQ(file, this->original) << n << ": " << fileio::describe(problem);
-        } else {
-            damaged += problem.state == FileState::MayBeDamaged;
-            EXPECT_NE(fileio::describe(problem).find("备份"), std::string::npos) << n;
+    for (const fileio::Landing landing : kLandings) {
+        this->memory.setLanding(landing);
+        unsigned damaged = 0;
+        for (unsigned n = 1;; ++n) {
+            auto image = this->editedImage();
+            this->faulty.failAt(n, FileError::WriteFailed, Persistence::FromThenOn);
+            const FileProblem problem = image->Save();
+            this->faulty.failAt(0);
+            if (problem.ok()) break;
+            const Bytes& file = this->memory.file(kPath);
+            if (problem.state == FileState::Completed) {
+                EXPECT_EQ(file, this->fresh) << nameOf(landing) << ", " << n;
+            } else if (claimsUnchanged(problem.state)) {
+                EXPECT_EQ(file, this->original) << nameOf(landing) << ", " << n << ": " << fileio::describe(problem);
+            } else {
+                damaged += problem.state == FileState::MayBeDamaged;
+                EXPECT_NE(fileio::describe(problem).find("备份"), std::string::npos) << n;
+            }
+            // The disk works again: a retry in the same window ends in the new state.
+            ASSERT_TRUE(image->Save().ok()) << "retry after a dead disk from operation " << n << ", " << nameOf(landing);
+            EXPECT_EQ(this->memory.file(kPath), this->fresh) << nameOf(landing) << ", " << n;
         }
-        // The disk works again: a retry in the same window ends in the new state.
-        ASSERT_TRUE(image->Save().ok()) << "retry after a dead disk from operation " << n;
-        EXPECT_EQ(this->memory.file(kPath), this->fresh) << n;
+        EXPECT_GT(damaged, 0u) << nameOf(landing);
     }
-    EXPECT_GT(damaged, 0u);
 }
 
 // Each step of the write failing at its first operation, and what the player
@@ -177,37 +193,42 @@ TYPED_TEST(WriteSafetyTest, EachStepThatFailsGivesItsOwnOutcome) {
         unsigned operation;
         FileError error;
         Persistence persistence;
-        FileState expected;
+        FileState asWritten;   // the outcome where bytes land as they are written
+        FileState atTheFlush;  // where they land only when flushed: none before it
         bool endsNew;
     };
     const Case cases[] = {
         {"identity", this->firstOperationAfter(Op::Identity, Op::Size), FileError::IdentityFailed, Persistence::Once,
-         FileState::NothingWritten, false},
+         FileState::NothingWritten, FileState::NothingWritten, false},
         {"checking a byte", this->firstOperationAfter(Op::Read, Op::Identity), FileError::ReadFailed, Persistence::Once,
-         FileState::NothingWritten, false},
+         FileState::NothingWritten, FileState::NothingWritten, false},
         {"reserving", this->firstOperationAfter(Op::Reserve, Op::Identity), FileError::NoStorage, Persistence::Once,
-         FileState::NothingWritten, false},
+         FileState::NothingWritten, FileState::NothingWritten, false},
         {"writing", this->firstOperationAfter(Op::Write, Op::Reserve), FileError::WriteFailed, Persistence::Once,
-         FileState::Restored, false},
+         FileState::Restored, FileState::NothingWritten, false},
         {"writing on a dead disk", this->firstOperationAfter(Op::Write, Op::Reserve), FileError::WriteFailed,
-         Persistence::FromThenOn, FileState::MayBeDamaged, false},
+         Persistence::FromThenOn, FileState::MayBeDamaged, FileState::MayBeDamaged, false},
         {"flushing", this->firstOperationAfter(Op::Flush, Op::Reserve), FileError::FlushFailed, Persistence::Once,
-         FileState::Restored, false},
+         FileState::Restored, FileState::NothingWritten, false},
         {"reading back", this->firstOperationAfter(Op::Read, Op::Flush), FileError::ReadFailed, Persistence::Once,
-         FileState::Restored, false},
+         FileState::Restored, FileState::Restored, false},
         {"finding the path", this->firstOperationAfter(Op::Identify, Op::Flush), FileError::IdentityFailed,
-         Persistence::Once, FileState::Restored, false},
+         Persistence::Once, FileState::Restored, FileState::Restored, false},
         {"closing", this->lastOperation(Op::Close), FileError::CloseFailed, Persistence::Once, FileState::Completed,
-         true},
+         FileState::Completed, true},
     };
-    for (const Case& c : cases) {
-        auto image = this->editedImage();
-        this->faulty.failAt(c.operation, c.error, c.persistence);
-        const FileProblem problem = image->Save();
-        this->faulty.failAt(0);
-        EXPECT_EQ(problem.error, c.error) << c.step;
-        EXPECT_EQ(problem.state, c.expected) << c.step << ": " << fileio::describe(problem);
-        EXPECT_EQ(this->memory.file(kPath), c.endsNew ? this->fresh : this->original) << c.step;
+    for (const fileio::Landing landing : kLandings) {
+        this->memory.setLanding(landing);
+        for (const Case& c : cases) {
+            auto image = this->editedImage();
+            this->faulty.failAt(c.operation, c.error, c.persistence);
+            const FileProblem problem = image->Save();
+            this->faulty.failAt(0);
+            const FileState expected = landing == fileio::Landing::AsWritten ? c.asWritten : c.atTheFlush;
+            EXPECT_EQ(problem.error, c.error) << c.step << ", " << nameOf(landing);
+            EXPECT_EQ(problem.state, expected) << c.step << ", " << nameOf(landing) << ": " << fileio::describe(problem);
+            EXPECT_EQ(this->memory.file(kPath), c.endsNew ? this->fresh : this->original) << c.step;
+        }
     }
 }
 
@@ -248,26 +269,32 @@ TYPED_TEST(WriteSafetyTest, AFullDiskUnderAFileWithHolesRefusesBeforeAnyByteChan
 // unless that write came after our last look at the file.
 TYPED_TEST(WriteSafetyTest, AnotherWriterAtAnyMomentIsReportedNeverSuccess) {
     const Bytes theirs = randomSave<TypeParam>(22);
-    const unsigned lastLook = this->lastOperation(Op::Read);
-    for (unsigned n = 1; n <= lastLook + 3; ++n) {
-        auto image = this->editedImage();
-        this->faulty.before(n, [this, &theirs] { this->memory.file(kPath) = theirs; });
-        const FileProblem problem = image->Save();
-        this->faulty.before(0, {});
-        if (n > lastLook) {
-            EXPECT_TRUE(problem.ok()) << n;
-            continue;
+    // Without a way to reserve storage, each byte's own value is written over
+    // it first: a change made before that must not be overwritten either.
+    for (const auto reservation :
+         {MemoryFileSystem::Reservation::Supported, MemoryFileSystem::Reservation::Unsupported}) {
+        this->memory.setReservation(reservation);
+        const unsigned lastLook = this->lastOperation(Op::Read);
+        for (unsigned n = 1; n <= lastLook + 3; ++n) {
+            auto image = this->editedImage();
+            this->faulty.before(n, [this, &theirs] { this->memory.file(kPath) = theirs; });
+            const FileProblem problem = image->Save();
+            this->faulty.before(0, {});
+            if (n > lastLook) {
+                EXPECT_TRUE(problem.ok()) << n;
+                continue;
+            }
+            ASSERT_FALSE(problem.ok()) << "another writer before operation " << n << " went unnoticed";
+            if (problem.error == FileError::ChangedOnDisk) {
+                EXPECT_EQ(problem.state, FileState::NotBegun) << n;
+                EXPECT_EQ(this->memory.file(kPath), theirs) << n;
+            } else {
+                EXPECT_EQ(problem.error, FileError::WrittenDuringSave) << n;
+                EXPECT_EQ(problem.state, FileState::Interleaved) << n;
+            }
+            // The retry sees a file it does not know and refuses it.
+            EXPECT_EQ(image->Save().error, FileError::ChangedOnDisk) << n;
         }
-        ASSERT_FALSE(problem.ok()) << "another writer before operation " << n << " went unnoticed";
-        if (problem.error == FileError::ChangedOnDisk) {
-            EXPECT_EQ(problem.state, FileState::NotBegun) << n;
-            EXPECT_EQ(this->memory.file(kPath), theirs) << n;
-        } else {
-            EXPECT_EQ(problem.error, FileError::WrittenDuringSave) << n;
-            EXPECT_EQ(problem.state, FileState::Interleaved) << n;
-        }
-        // The retry sees a file it does not know and refuses it.
-        EXPECT_EQ(image->Save().error, FileError::ChangedOnDisk) << n;
     }
 }
 
