@@ -38,6 +38,7 @@ enum class FileError {
     IdentityFailed,
     NotReady,
     ClosedPipe,
+    NotAllowedByBrowser,
     Count
 };
 
@@ -76,6 +77,7 @@ inline constexpr std::array<FileErrorText, static_cast<std::size_t>(FileError::C
     {FileError::IdentityFailed, "无法确认该路径仍是写入的那个文件"},
     {FileError::NotReady, "程序的字节表还没有建立，没有读写任何数据"},
     {FileError::ClosedPipe, "接收输出的管道已经关闭"},
+    {FileError::NotAllowedByBrowser, "浏览器没有允许本页写入该文件"},
 }};
 
 constexpr bool fileErrorTableInOrder() {

@@ -2,107 +2,205 @@
 
 #include <emscripten/emscripten.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <array>
 #include <map>
+#include <memory>
 #include <vector>
 
-#include "fileio/byte_file.h"
-
-// The page's side: a written file's bytes as a download, or the bytes at the
-// written offsets into the file the player picked.
-EM_JS(void, web_file_written,
-      (const char* name, const std::uint8_t* bytes, std::size_t size, int delivery, const std::uint32_t* offsets,
-       std::size_t count),
-      { Module["files"].written(UTF8ToString(name), bytes, size, delivery, offsets, count); });
+// The page's side (web_files.js). Each call answers once the browser has:
+// a negative number when it refused, with the browser's name for the error
+// in `error` (64 bytes).
+EM_ASYNC_JS(double, web_file_open, (int id, char* error), {
+    return Module["files"].answer(Module["files"].open(id), error);
+});
+EM_ASYNC_JS(int, web_file_read, (int id, double offset, std::uint8_t* into, int length, char* error), {
+    return Module["files"].answer(Module["files"].read(id, offset, into, length), error);
+});
+// `runs` holds an offset and a length for each run, `bytes` the runs' bytes
+// one after the other.
+EM_ASYNC_JS(int, web_file_commit, (int id, const double* runs, int runCount, const std::uint8_t* bytes, char* error), {
+    return Module["files"].answer(Module["files"].commit(id, runs, runCount, bytes), error);
+});
+EM_ASYNC_JS(int, web_file_check, (int id, char* error), {
+    return Module["files"].answer(Module["files"].check(id), error);
+});
 
 namespace fileio {
-namespace {
+namespace web {
 
-struct HeldFile {
-    std::uint8_t* bytes = nullptr;
-    std::size_t size = 0;
-    std::uint64_t id = 0;
-    Delivery delivery = Delivery::Download;
+struct BrowserError {
+    std::string_view name;
+    FileError error;
 };
 
-std::map<std::string, HeldFile>& heldFiles() {
-    static std::map<std::string, HeldFile> files;
+inline constexpr std::array<BrowserError, 7> kBrowserErrors{{
+    {"NotFoundError", FileError::NotFound},
+    {"NotAllowedError", FileError::NotAllowedByBrowser},  // the player declined, or never asked
+    {"SecurityError", FileError::NotAllowedByBrowser},
+    {"NoModificationAllowedError", FileError::InUse},  // another write holds the file
+    {"QuotaExceededError", FileError::DiskFull},
+    {"TypeMismatchError", FileError::NotRegularFile},
+    {"NotReadableError", FileError::ReadFailed},
+}};
+
+FileError errorFromBrowser(std::string_view name, FileError otherwise) {
+    const auto found = std::find_if(kBrowserErrors.begin(), kBrowserErrors.end(),
+                                    [name](const BrowserError& e) { return e.name == name; });
+    return found == kBrowserErrors.end() ? otherwise : found->error;
+}
+
+}  // namespace web
+
+namespace {
+
+using ErrorName = std::array<char, 64>;
+
+struct PickedFile {
+    int id;
+    Delivery delivery;
+};
+
+std::map<std::string, PickedFile>& pickedFiles() {
+    static std::map<std::string, PickedFile> files;
     return files;
 }
 
+// Bytes are read in blocks: a save's table lies in a few of them, and a
+// cartridge image is never read whole.
+constexpr std::uint64_t kBlockSize = 4096;
+
 class WebByteFile final : public IByteFile {
 public:
-    WebByteFile(std::string name, const HeldFile& file, Access access)
-        : m_name(std::move(name)), m_file(file), m_access(access) {}
+    WebByteFile(int id, Access access, std::uint64_t size) : m_id(id), m_access(access), m_size(size) {}
     ~WebByteFile() override { close(); }
 
     FileError seek(std::uint64_t offset) override {
         m_position = offset;
         return FileError::None;
     }
+    // Reads the file as it is, not the bytes written and not yet flushed.
     FileError readByte(std::uint8_t& out) override {
-        if (m_position >= m_file.size) return FileError::UnexpectedEnd;
-        out = m_file.bytes[m_position++];
+        if (m_position >= m_size) return FileError::UnexpectedEnd;
+        if (m_position < m_blockStart || m_position >= m_blockStart + m_block.size()) {
+            if (const FileError error = readBlock(m_position / kBlockSize * kBlockSize); error != FileError::None) {
+                return error;
+            }
+        }
+        out = m_block[m_position++ - m_blockStart];
         return FileError::None;
     }
-    // A held file never grows: every byte the editors write lies inside it.
+    // A picked file never grows: every byte the programs write lies inside it.
     FileError writeByte(std::uint8_t value) override {
-        if (m_access != Access::ReadWrite || m_position >= m_file.size) return FileError::WriteFailed;
-        m_file.bytes[m_position] = value;
-        m_written.push_back(static_cast<std::uint32_t>(m_position));
-        ++m_position;
+        if (m_access != Access::ReadWrite || m_position >= m_size) return FileError::WriteFailed;
+        m_unflushed[m_position++] = value;
         return FileError::None;
     }
     FileError size(std::uint64_t& out) override {
-        out = m_file.size;
+        out = m_size;
         return FileError::None;
     }
-    FileError flush() override { return FileError::None; }
-    // The bytes leave the page only once the write is whole.
+    // The written bytes go to the browser together; what it refused is gone,
+    // and later reads ask it again what the file holds.
+    FileError flush() override {
+        if (m_unflushed.empty()) return FileError::None;
+        std::vector<double> runs;
+        std::vector<std::uint8_t> bytes;
+        for (const auto& [offset, value] : m_unflushed) {
+            const bool continues = !runs.empty() && runs[runs.size() - 2] + runs.back() == static_cast<double>(offset);
+            if (continues) {
+                runs.back() += 1;
+            } else {
+                runs.push_back(static_cast<double>(offset));
+                runs.push_back(1);
+            }
+            bytes.push_back(value);
+        }
+        m_unflushed.clear();
+        m_block.clear();
+        ErrorName error{};
+        const int result =
+            web_file_commit(m_id, runs.data(), static_cast<int>(runs.size() / 2), bytes.data(), error.data());
+        return result < 0 ? web::errorFromBrowser(error.data(), FileError::WriteFailed) : FileError::None;
+    }
+    // Bytes never flushed never reach the file.
     FileError close() override {
-        if (m_written.empty()) return FileError::None;
-        web_file_written(m_name.c_str(), m_file.bytes, m_file.size, static_cast<int>(m_file.delivery), m_written.data(),
-                         m_written.size());
-        m_written.clear();
+        m_unflushed.clear();
         return FileError::None;
     }
     FileError identity(FileIdentity& out) override {
-        out = {0, m_file.id};
+        out = {0, static_cast<std::uint64_t>(m_id)};
         return FileError::None;
     }
     FileError reserve(std::uint64_t, std::uint64_t, Storage& out) override {
         out = Storage::Reserved;
         return FileError::None;
     }
+    Landing landing() const override { return Landing::AllAtFlush; }
 
 private:
-    std::string m_name;
-    const HeldFile& m_file;
+    FileError readBlock(std::uint64_t start) {
+        const auto length = static_cast<int>(std::min(kBlockSize, m_size - start));
+        m_block.resize(static_cast<std::size_t>(length));
+        ErrorName error{};
+        const int read = web_file_read(m_id, static_cast<double>(start), m_block.data(), length, error.data());
+        if (read < 0 || read != length) {
+            m_block.clear();
+            return read < 0 ? web::errorFromBrowser(error.data(), FileError::ReadFailed) : FileError::UnexpectedEnd;
+        }
+        m_blockStart = start;
+        return FileError::None;
+    }
+
+    int m_id;
     Access m_access;
+    std::uint64_t m_size;
     std::uint64_t m_position = 0;
-    std::vector<std::uint32_t> m_written;
+    std::uint64_t m_blockStart = 0;
+    std::vector<std::uint8_t> m_block;
+    std::map<std::uint64_t, std::uint8_t> m_unflushed;
 };
 
 class WebFileSystem final : public IFileSystem {
 public:
+    // Asks the page for the file as it is now: its length first, no byte yet.
     FileError open(const std::string& path, Access access, std::unique_ptr<IByteFile>& out) override {
         out.reset();
-        const auto found = heldFiles().find(path);
-        if (found == heldFiles().end()) return FileError::NotFound;
-        out = std::make_unique<WebByteFile>(path, found->second, access);
+        const auto found = pickedFiles().find(path);
+        if (found == pickedFiles().end()) return FileError::NotFound;
+        ErrorName error{};
+        const double size = web_file_open(found->second.id, error.data());
+        if (size < 0) return web::errorFromBrowser(error.data(), FileError::OpenFailed);
+        out = std::make_unique<WebByteFile>(found->second.id, access, static_cast<std::uint64_t>(size));
         return FileError::None;
     }
+    // The picked file is still there (a file removed or moved since is not).
     FileError identify(const std::string& path, FileIdentity& out) override {
-        const auto found = heldFiles().find(path);
-        if (found == heldFiles().end()) return FileError::NotFound;
-        out = {0, found->second.id};
+        const auto found = pickedFiles().find(path);
+        if (found == pickedFiles().end()) return FileError::NotFound;
+        ErrorName error{};
+        if (web_file_check(found->second.id, error.data()) < 0) {
+            return web::errorFromBrowser(error.data(), FileError::IdentityFailed);
+        }
+        out = {0, static_cast<std::uint64_t>(found->second.id)};
         return FileError::None;
     }
     Delivery delivery(const std::string& path) const override {
-        const auto found = heldFiles().find(path);
-        return found == heldFiles().end() ? Delivery::Download : found->second.delivery;
+        const auto found = pickedFiles().find(path);
+        return found == pickedFiles().end() ? Delivery::Download : found->second.delivery;
     }
 };
+
+// The path for a file: its name, or for a second file of that name its name
+// with a number, as a file manager numbers copies.
+std::string pathFor(int id, const std::string& name) {
+    std::string path = name;
+    for (int n = 2;; ++n) {
+        const auto found = pickedFiles().find(path);
+        if (found == pickedFiles().end() || found->second.id == id) return path;
+        path = name + " (" + std::to_string(n) + ")";
+    }
+}
 
 }  // namespace
 
@@ -113,15 +211,9 @@ IFileSystem& nativeFileSystem() {
 
 }  // namespace fileio
 
-extern "C" EMSCRIPTEN_KEEPALIVE std::uint8_t* web_file_hold(const char* name, std::size_t size, int delivery) {
-    static std::uint64_t nextId = 1;
-    fileio::HeldFile& file = fileio::heldFiles()[name];
-    if (file.id == 0) file.id = nextId++;
-    if (file.size != size || file.bytes == nullptr) {
-        std::free(file.bytes);
-        file.bytes = static_cast<std::uint8_t*>(std::malloc(size == 0 ? 1 : size));
-        file.size = size;
-    }
-    file.delivery = static_cast<fileio::Delivery>(delivery);
-    return file.bytes;
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_file_picked(int id, const char* name, int delivery) {
+    static std::string path;
+    path = fileio::pathFor(id, name);
+    fileio::pickedFiles()[path] = {id, static_cast<fileio::Delivery>(delivery)};
+    return path.c_str();
 }

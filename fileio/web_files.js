@@ -1,54 +1,67 @@
-// The page's side of the browser file system (web_file.cpp): puts a picked
-// file's bytes into the module's memory, once, and hands written bytes back
-// to the player: into the picked file through the File System Access API
-// where the browser has it, else as a download under the same name.
+// The page's side of the browser file system (web_file.cpp): the files the
+// player picked, by number, and the browser calls the module waits for. A
+// picked file is never copied whole into the module: each open takes the file
+// as it is now, reads give the blocks asked for, and a write's runs go into
+// the picked file through the File System Access API where the browser has
+// it, else into a download of the changed file under the same name. Every
+// call answers once the browser has; a refusal is answered with the
+// browser's name for it, and the module decides what it means.
 'use strict';
 
 const Delivery = { InPlace: 0, Download: 1 };
 
 function createFiles(ui) {
   let module = null;
-  const handles = new Map();   // name → FileSystemFileHandle of a file picked through the API
-  const writes = [];           // bytes written into picked files, still to be passed to the API
-  const chunk = 4 << 20;
+  // By number, from 1: { name, handle (File System Access), file (the File
+  // as last read, or the download's bytes), stale (written since) }.
+  const picked = [null];
 
-  // The bytes go into the module's memory a slice at a time: a 32 MiB image
-  // is in memory once, plus one slice.
-  async function hold(name, file, delivery) {
-    const at = ui.withUtf8(name, (nameAt) => module._web_file_hold(nameAt, file.size, delivery));
-    for (let offset = 0; offset < file.size; offset += chunk) {
-      const bytes = new Uint8Array(await file.slice(offset, offset + chunk).arrayBuffer());
-      module.HEAPU8.set(bytes, at + offset);
+  function hold(entry) {
+    picked.push(entry);
+    return picked.length - 1;
+  }
+
+  // The same file picked again keeps its number: the module knows it as the
+  // same file, whatever its name; another file of the same name does not.
+  async function numberOf(handle) {
+    for (let id = 1; id < picked.length; ++id) {
+      if (picked[id].handle && await picked[id].handle.isSameEntry(handle)) return id;
     }
+    return hold({ name: handle.name, handle, file: null, stale: true });
+  }
+
+  function pathOf(id, delivery) {
+    return ui.withUtf8(picked[id].name, (at) => module.UTF8ToString(module._web_file_picked(id, at, delivery)));
   }
 
   // One file input for the page, kept: a picker that closes without a file
   // leaves it as it was.
   let input = null;
-  let pending = null;  // the command to send again once the picked file is held
+  let answer = null;  // what to do with the file the input picks
 
-  function pickWithInput(request, command) {
+  function pickWithInput(request, answerWith) {
     if (!input) {
       input = document.createElement('input');
       input.type = 'file';
       input.hidden = true;
-      input.addEventListener('change', async () => {
+      input.addEventListener('change', () => {
         const file = input.files[0];
-        const again = pending;
         input.value = '';
-        if (!file || !again) return;
-        await hold(file.name, file, Delivery.Download);
-        ui.answerFile(file.name, again);
+        if (!file || !answer) return;
+        const id = hold({ name: file.name, handle: null, file, stale: false });
+        answer(pathOf(id, Delivery.Download));
       });
       document.body.append(input);
     }
     // The type too: a phone's picker greys out a file whose extension it does not know.
     input.accept = `${request.pattern.replace(/^\*/, '')},application/octet-stream`;
-    pending = command;
+    answer = answerWith;
     input.click();
   }
 
-  async function pickWithHandle(request, command) {
+  // Only the player closing the picker is a cancel; any other refusal (a
+  // page framed by another site, a missing permission) is told.
+  async function pickWithHandle(request, answerWith) {
     let handle;
     try {
       [handle] = await files.openFilePicker({
@@ -56,16 +69,46 @@ function createFiles(ui) {
         types: [{ description: request.label, accept: { 'application/octet-stream': [request.pattern.replace(/^\*/, '')] } }],
       });
     } catch (error) {
-      return;  // the player closed the picker
+      if (error?.name !== 'AbortError') ui.withUtf8(String(error?.name || error), (at) => module._web_picker_failed(at));
+      return;
     }
-    const file = await handle.getFile();
-    await hold(file.name, file, Delivery.InPlace);
-    handles.set(file.name, handle);
-    ui.answerFile(file.name, command);
+    answerWith(pathOf(await numberOf(handle), Delivery.InPlace));
   }
 
-  function download(name, bytes) {
-    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  async function current(entry) {
+    if (entry.handle && entry.stale) {
+      entry.file = await entry.handle.getFile();
+      entry.stale = false;
+    }
+    return entry.file;
+  }
+
+  // The File System Access API writes into a copy of the file that takes
+  // its place when the write is closed; a write that fails is aborted, and
+  // the file stays as it was.
+  async function writeRuns(handle, runs, bytes) {
+    const writable = await handle.createWritable({ keepExistingData: true });
+    try {
+      for (let i = 0, at = 0; i < runs.length; at += runs[i + 1], i += 2) {
+        await writable.write({ type: 'write', position: runs[i], data: bytes.subarray(at, at + runs[i + 1]) });
+      }
+      await writable.close();
+    } catch (error) {
+      await writable.abort().catch(() => {});
+      throw error;
+    }
+  }
+
+  async function changedCopy(file, runs, bytes) {
+    const whole = new Uint8Array(await file.arrayBuffer());
+    for (let i = 0, at = 0; i < runs.length; at += runs[i + 1], i += 2) {
+      whole.set(bytes.subarray(at, at + runs[i + 1]), runs[i]);
+    }
+    return new File([whole], file.name ?? '', { type: 'application/octet-stream' });
+  }
+
+  function download(name, blob) {
+    const url = URL.createObjectURL(blob);
     const a = document.createElement('a');
     a.href = url;
     a.download = name;
@@ -80,43 +123,57 @@ function createFiles(ui) {
     attach(m) { module = m; },
     // The File System Access picker, where the browser has one.
     openFilePicker: typeof window.showOpenFilePicker === 'function' ? window.showOpenFilePicker.bind(window) : null,
-    pick(request, command) {
-      if (files.openFilePicker) pickWithHandle(request, command);
-      else pickWithInput(request, command);
+    // Opens the picker within the player's click; `answerWith` gets the
+    // module's path for the picked file.
+    pick(request, answerWith) {
+      if (files.openFilePicker) pickWithHandle(request, answerWith);
+      else pickWithInput(request, answerWith);
     },
-    // Called by the module when a write is whole.
-    written(name, at, size, delivery, offsetsAt, count) {
-      if (delivery === Delivery.Download) {
-        download(name, module.HEAPU8.subarray(at, at + size));
-        return;
+
+    // The module's calls (web_file.cpp). A refusal becomes the browser's
+    // name for it in the module's memory at `errorAt`, and -1.
+    answer(work, errorAt) {
+      return work.then((value) => value ?? 0, (error) => {
+        module.stringToUTF8(String(error?.name || 'Error'), errorAt, 64);
+        return -1;
+      });
+    },
+    // The file as it is now: its length, no byte read yet.
+    async open(id) {
+      const entry = picked[id];
+      if (entry.handle) entry.stale = true;
+      return (await current(entry)).size;
+    },
+    async read(id, offset, at, length) {
+      const file = await current(picked[id]);
+      const bytes = new Uint8Array(await file.slice(offset, offset + length).arrayBuffer());
+      module.HEAPU8.set(bytes, at);
+      return bytes.length;
+    },
+    // Runs of written bytes: an offset and a length each, their bytes one
+    // after the other. Copied out at once: the module's memory may move
+    // while the browser works.
+    async commit(id, runsAt, runCount, bytesAt) {
+      const runs = new Float64Array(module.HEAPU8.buffer, runsAt, runCount * 2).slice();
+      let total = 0;
+      for (let i = 1; i < runs.length; i += 2) total += runs[i];
+      const bytes = module.HEAPU8.slice(bytesAt, bytesAt + total);
+      const entry = picked[id];
+      if (entry.handle) {
+        entry.stale = true;
+        await writeRuns(entry.handle, runs, bytes);
+      } else {
+        // The download is the file now: later saves in this window check
+        // against it and change it further.
+        entry.file = await changedCopy(entry.file, runs, bytes);
+        download(entry.name, entry.file);
       }
-      const offsets = new Uint32Array(module.HEAPU8.buffer, offsetsAt, count);
-      const changes = [...new Set(offsets)].map((offset) => [offset, module.HEAPU8[at + offset]]);
-      writes.push({ name, changes });
     },
-    // Before a command, the files picked through the API are read again, so
-    // that the module sees what they hold now and refuses one changed since.
-    async refresh() {
-      for (const [name, handle] of handles) await hold(name, await handle.getFile(), Delivery.InPlace);
-    },
-    get holdsHandles() { return handles.size > 0; },
-    // After a command: the bytes written go into the picked files. The API
-    // writes a temporary copy that replaces the file when it is closed.
-    async flush() {
-      const failed = [];
-      while (writes.length > 0) {
-        const { name, changes } = writes.shift();
-        try {
-          const writable = await handles.get(name).createWritable({ keepExistingData: true });
-          for (const [position, value] of changes) {
-            await writable.write({ type: 'write', position, data: Uint8Array.of(value) });
-          }
-          await writable.close();
-        } catch (error) {
-          failed.push(name);
-        }
-      }
-      return failed;
+    // Whether the picked file is still there: a file removed or moved since
+    // it was picked is not.
+    async check(id) {
+      const entry = picked[id];
+      if (entry.handle) await entry.handle.getFile();
     },
   };
   return files;

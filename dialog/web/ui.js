@@ -16,9 +16,9 @@ function createUi(root, home) {
   let module = null;
   let fileRequest = null;     // the file dialog the running command asked for
   let boxOpen = false;
-  let boxesHeld = false;      // message boxes wait until a command's bytes are written
   const boxQueue = [];
   let focusAfterBox = null;
+  let busy = null;            // the command under way, until it has ended
 
   function element(tag, className, text) {
     const e = document.createElement(tag);
@@ -33,40 +33,28 @@ function createUi(root, home) {
     return c;
   }
 
-  // A command from the player: runs in the module at once, inside the click
-  // (a download it starts keeps the click's permission), then the page does
-  // what the module asked for meanwhile.
-  function run(command) {
-    if (ui.files.holdsHandles) return runOverHandles(command);
-    command();
-    if (fileRequest) {
-      const request = fileRequest;
-      fileRequest = null;
-      ui.files.pick(request, command);
-    }
+  // A command from the player: the module's call `name`, one at a time. It
+  // starts inside the click, so that a file picker it asks for opens with
+  // the click's permission; it may wait for the browser (reading or writing
+  // a file) and ends when the module has decided what happened. A press
+  // while a command is under way (the second click of a double click) is
+  // dropped: two commands never interleave their reads and writes.
+  function run(name, ...args) {
+    if (busy) return busy;
+    const done = module.ccall(name, null, args.map(() => 'number'), args, { async: true });
+    const request = fileRequest;
+    fileRequest = null;
+    busy = done.finally(() => { busy = null; });
+    if (request) ui.files.pick(request, (path) => answerFile(path, () => run(name, ...args)));
+    return busy;
   }
 
-  // With files picked through the File System Access API, the command sees
-  // them as they are now, and what it says is shown once its bytes are in
-  // the files; a write the API refused is reported instead.
-  async function runOverHandles(command) {
-    boxesHeld = true;
-    try {
-      await ui.files.refresh();
-      command();
-      const request = fileRequest;
-      fileRequest = null;
-      if (request) ui.files.pick(request, command);
-      const failed = await ui.files.flush();
-      if (failed.length > 0) {
-        boxQueue.length = 0;
-        boxesHeld = false;
-        for (const name of failed) withUtf8(name, (at) => module._web_write_failed(at));
-      }
-    } finally {
-      boxesHeld = false;
-      if (!boxOpen) showNextBox();
-    }
+  // The file the player picked: once the command that asked for it has
+  // ended, it runs again and the file dialog answers with the file's path.
+  async function answerFile(path, again) {
+    while (busy) await busy;
+    withUtf8(path, (at) => module._web_answer_file(at));
+    return again();
   }
 
   // `text` in the module's memory for the length of `use`.
@@ -77,10 +65,6 @@ function createUi(root, home) {
     } finally {
       module._free(at);
     }
-  }
-
-  function commandOf(handle, id) {
-    return () => module._web_command(handle, id);
   }
 
   // The control an element belongs to: the innermost, as a page lies inside
@@ -98,15 +82,15 @@ function createUi(root, home) {
     if (event.key === 'Enter') {
       event.preventDefault();
       const { handle, id } = at();
-      run(() => module._web_key_enter(handle, id));
+      run('web_key_enter', handle, id);
     } else if (event.key === 'Escape') {
       event.preventDefault();
       const { handle } = at();
-      run(() => module._web_key_escape(handle));
+      run('web_key_escape', handle);
     } else if (event.key === 'Tab') {
       event.preventDefault();
       const { handle, id } = at();
-      module._web_key_tab(handle, id, event.shiftKey ? 1 : 0);
+      if (!busy) module._web_key_tab(handle, id, event.shiftKey ? 1 : 0);
     }
   }
 
@@ -126,7 +110,7 @@ function createUi(root, home) {
   }
 
   function clicks(e, traits, handle, id) {
-    if (traits & Trait.ReportsClicks) e.addEventListener('click', () => run(commandOf(handle, id)));
+    if (traits & Trait.ReportsClicks) e.addEventListener('click', () => run('web_command', handle, id));
   }
 
   // Keys typed into a digits-only edit: anything but digits is dropped, as
@@ -200,8 +184,9 @@ function createUi(root, home) {
           event.preventDefault();
           const index = Math.min(Math.max(c.selected + step, 0), c.tabs.length - 1);
           if (index === c.selected) return;
+          if (busy) return;
           selectTab(handle, id, index);
-          run(() => module._web_tab_changed(handle, id));
+          run('web_tab_changed', handle, id);
         });
         return c;
       }
@@ -241,7 +226,7 @@ function createUi(root, home) {
   }
 
   function showNextBox() {
-    const box = boxesHeld ? null : boxQueue.shift();
+    const box = boxQueue.shift();
     if (!box) {
       boxOpen = false;
       if (focusAfterBox) focusAfterBox.focus();
@@ -384,9 +369,10 @@ function createUi(root, home) {
       tab.setAttribute('role', 'tab');
       tab.addEventListener('mousedown', (event) => {
         event.preventDefault();
+        if (busy) return;
         tab.focus();
         selectTab(handle, id, c.tabs.indexOf(tab));
-        run(() => module._web_tab_pressed(handle, id));
+        run('web_tab_pressed', handle, id);
       });
       c.strip.insertBefore(tab, c.tabs[index] || null);
       c.tabs.splice(index, 0, tab);
@@ -423,16 +409,11 @@ function createUi(root, home) {
     messageBox(text, caption, icon) {
       if (!boxOpen && document.activeElement !== document.body) focusAfterBox = document.activeElement;
       boxQueue.push({ text, caption, icon });
-      if (!boxOpen && !boxesHeld) showNextBox();
+      if (!boxOpen) showNextBox();
     },
     narrow: null,
     narrowLayout(handle, rows) { if (ui.narrow) ui.narrow.plan(windows.get(handle), rows); },
     requestFile(handle, label, pattern) { fileRequest = { handle, label, pattern: pattern.trim() }; },
-    // The file the player picked is held now: the command that asked for it runs again.
-    answerFile(name, command) {
-      withUtf8(name, (at) => module._web_answer_file(at));
-      run(command);
-    },
   };
   return ui;
 }

@@ -222,6 +222,13 @@ std::optional<std::string> WebBackend::openFileDialog(CDialog* owner, const File
     return std::nullopt;
 }
 
+// Said in the program's window, as any refusal is: the player pressed 打开
+// and no picker came.
+void WebBackend::pickerFailed(const std::string& reason) {
+    messageBox(nullptr, "浏览器没有打开选择文件的窗口（" + reason + "），没有打开任何文件。", std::string(CWinApp::AppName()),
+               Icon::Stop);
+}
+
 WebWindow* WebBackend::window(int handle) {
     if (handle < 1 || handle > static_cast<int>(m_windows.size())) return nullptr;
     return m_windows[static_cast<std::size_t>(handle - 1)].get();

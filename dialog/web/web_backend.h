@@ -10,8 +10,10 @@
 // - a message box is a modal <dialog> in the page: the call returns at once
 //   and the focus the program asks for meanwhile is given when it closes;
 // - the file dialog answers nothing the first time: the page opens its file
-//   picker within the same click, holds the picked file's bytes and sends the
-//   command again, and this time the dialog answers with the file's name.
+//   picker within the same click, gives the picked file a path and sends the
+//   command again, and this time the dialog answers with that path;
+// - reading and writing a file wait for the browser (see fileio/web_file.h):
+//   the page runs one command at a time and learns when it has ended.
 
 #include <map>
 #include <memory>
@@ -82,8 +84,10 @@ public:
     std::optional<std::string> openFileDialog(CDialog* owner, const FileFilter& filter) override;
 
     WebWindow* window(int handle);
-    // The name of the file the page holds for the command it sends again.
-    void answerFileDialog(std::string name) { m_fileAnswer = std::move(name); }
+    // The path of the file the player picked, for the command the page sends again.
+    void answerFileDialog(std::string path) { m_fileAnswer = std::move(path); }
+    // The browser refused to open its file picker; `reason` is its name for it.
+    void pickerFailed(const std::string& reason);
 
 private:
     WebWindow& add(CDialog& dialog, WebWindow* parent, int hostId);

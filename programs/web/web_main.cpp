@@ -51,12 +51,9 @@ EMSCRIPTEN_KEEPALIVE void web_command(int handle, int id) {
 
 EMSCRIPTEN_KEEPALIVE void web_answer_file(const char* name) { webBackend().answerFileDialog(name); }
 
-// The browser refused to write bytes into a picked file; the file stays as it
-// was, since the API replaces it only when the whole write is closed.
-EMSCRIPTEN_KEEPALIVE void web_write_failed(const char* name) {
-    const fileio::FileProblem problem{fileio::FileError::WriteFailed, name, 0, 0, fileio::FileState::NothingWritten};
-    webBackend().messageBox(nullptr, fileio::describe(problem), std::string(dlg::CWinApp::AppName()), dlg::Icon::Stop);
-}
+// The browser would not open its file picker (a page framed by another site,
+// a permission it lacks): `reason` is its name for the refusal.
+EMSCRIPTEN_KEEPALIVE void web_picker_failed(const char* reason) { webBackend().pickerFailed(reason); }
 
 // Keys go to the dialog whose control has the focus (IDC_STATIC: none); the
 // layer decides what they do.
