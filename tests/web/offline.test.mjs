@@ -1,12 +1,11 @@
-// What the page does with the network and with files it may write: no request
-// once loaded, a second visit without a network, and saving into the picked
-// file itself through the File System Access API (Chromium).
+// What the page does with the network: no request once loaded, a second
+// visit without a network, a new version replacing the kept files, a page
+// opened from disk.
 import assert from 'node:assert/strict';
 import { copyFile, cp, readFile, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { ENGINES, launch, siteDir, startServer, waitUntil } from './lib/browsers.js';
-import { installOpfsPicker, readOpfsFile, writeOpfsFile } from './lib/opfs-picker.js';
 import { nativeFixtures, pagePlayer, playNatively, programs, shownInPage } from './lib/programs.js';
 
 const girl = programs.find((p) => p.key === 'girl');
@@ -120,52 +119,6 @@ for (const engine of ENGINES) {
       await waitUntil('the program', () => session.evaluate(() => document.documentElement.dataset.ready === 'true'));
       await editAndDownload();
       assert.deepEqual(await session.errors(), []);
-    });
-
-    // The girl editor opened on the fixture in the origin-private file
-    // system through the stand-in picker, edited and saved; gives the
-    // fixture's bytes.
-    async function openInPlaceEditAndSave() {
-      await openProgram(girl.page);
-      const original = await readFile(fixture);
-      await session.evaluate(writeOpfsFile, girl.fileName, original.toString('base64'));
-      await (await button(girl.open)).click();
-      await waitUntil('the loaded file', async () => (await session.evaluate(shownInPage)).some((v) => v.startsWith('金钱：') && v !== '金钱：=0'));
-      for (const edit of girl.edits) await play(edit);
-      await (await button(girl.save)).click();
-      return original;
-    }
-
-    test('saves into the picked file through the File System Access API, and refuses a file changed since', { skip: engine !== 'chromium' && 'the API is Chromium\'s' }, async () => {
-      await fresh(installOpfsPicker, girl.fileName);
-      const original = await openInPlaceEditAndSave();
-      assert.deepEqual(await messageBox(), { caption: girl.page, icon: 0, text: girl.savedInPlace, focused: '确定' });
-      const native = await playNatively(girl, fixture, [`${girl.opener}=click`, ...girl.edits.map((e) => e.at), girl.saveAt], scratch);
-      const written = Buffer.from(await session.evaluate(readOpfsFile, girl.fileName), 'base64');
-      assert.ok(written.equals(native.bytes), 'the file holds the native bytes');
-
-      // Another program writes a byte of the table: the next save refuses and writes nothing.
-      const offset = native.bytes.findIndex((b, i) => b !== original[i]);
-      const changed = Buffer.from(written);
-      changed[offset] ^= 0xff;
-      await session.evaluate(writeOpfsFile, girl.fileName, changed.toString('base64'));
-      await play(girl.edits[0]);
-      await (await button(girl.save)).click();
-      assert.deepEqual(await messageBox(), {
-        caption: girl.page, icon: 2, focused: '确定',
-        text: `文件“${girl.fileName}”：文件在打开之后已被其他程序（例如模拟器）修改，为免损坏存档，本次没有写入任何数据。请重新打开该文件。`,
-      });
-      assert.ok(Buffer.from(await session.evaluate(readOpfsFile, girl.fileName), 'base64').equals(changed), 'nothing written');
-      assert.deepEqual(await session.errors(), []);
-    });
-
-    test('a write the File System Access API refuses is reported, the file unchanged', { skip: engine !== 'chromium' && 'the API is Chromium\'s' }, async () => {
-      await fresh(installOpfsPicker, girl.fileName, true);
-      const original = await openInPlaceEditAndSave();
-      assert.deepEqual(await messageBox(), {
-        caption: girl.page, icon: 2, focused: '确定', text: `文件“${girl.fileName}”：写入文件失败。没有写入任何数据。`,
-      });
-      assert.ok(Buffer.from(await session.evaluate(readOpfsFile, girl.fileName), 'base64').equals(original));
     });
 
     test('on a phone\'s screen the window fits its width', { skip: engine !== 'chromium' && 'phone emulation is Chromium\'s' }, async () => {

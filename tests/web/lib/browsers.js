@@ -245,6 +245,16 @@ class Session {
     return { name, bytes: await readFile(path.join(this.downloads, name)) };
   }
 
+  // Every download the page offers while `action` runs, caught as blobs
+  // (see download()), as [{name, bytes}].
+  async blobDownloadsDuring(action) {
+    await this.evaluate(installBlobCatcher);
+    await action();
+    const caught = [];
+    for (let one; (one = await this.evaluate(takeBlobDownload));) caught.push({ name: one.name, bytes: Buffer.from(one.base64, 'base64') });
+    return caught;
+  }
+
   // The open modal <dialog>, waited for until it shows (painted).
   async waitForDialog({ timeout = timeoutDefault } = {}) {
     const dialog = await this.find('dialog[open]', { timeout });

@@ -1,14 +1,59 @@
 // A test-only stand-in for the File System Access picker, which no driver can
-// answer: it picks the file `name` of the origin-private file system, whose
-// handles write the way a picked file's do. Installed by the tests alone,
-// before the page's scripts run; the site has no such code.
-// With `refuseWrites`, the handle refuses to write, as a browser does when
-// the player denies the permission.
-export function installOpfsPicker(name, refuseWrites = false) {
+// answer: it picks a file of the origin-private file system, whose handles
+// write the way a picked file's do. Installed by the tests alone, before the
+// page's scripts run; the site has no such code.
+//
+// What the browser does is set from the test, in the page, at any time:
+//   window.tavoPicks = 'name'         the file the picker picks (default: `name`)
+//   window.tavoPickerRefusal = 'SecurityError'   the picker itself throws
+//   window.tavoWriteFault = 'createWritable' | 'secondWrite' | 'close'
+//                                     the write permission declined, the
+//                                     second write() failing, close() failing
+//   window.tavoStandInFile = {size, name, slice()}   what getFile() gives
+// and counted: window.tavoSlices (slices read), window.tavoWrites (write() calls).
+export function installOpfsPicker(name) {
+  const fault = (error) => new DOMException(`the test's stand-in: ${error}`, error);
+  const counting = (file) => ({
+    name: file.name,
+    size: file.size,
+    slice: (...range) => {
+      window.tavoSlices = (window.tavoSlices ?? 0) + 1;
+      return file.slice(...range);
+    },
+    arrayBuffer: () => file.arrayBuffer(),
+  });
+  const writable = (real) => {
+    let writes = 0;
+    return {
+      write: async (data) => {
+        window.tavoWrites = (window.tavoWrites ?? 0) + 1;
+        if (window.tavoWriteFault === 'secondWrite' && ++writes === 2) throw fault('InvalidStateError');
+        return real.write(data);
+      },
+      // A close that fails keeps nothing, as the browser's does.
+      close: async () => {
+        if (window.tavoWriteFault !== 'close') return real.close();
+        await real.abort();
+        throw fault('QuotaExceededError');
+      },
+      abort: () => real.abort(),
+    };
+  };
+  const standIn = (real) => ({
+    kind: 'file',
+    name: real.name,
+    real,
+    getFile: async () => counting(window.tavoStandInFile ?? await real.getFile()),
+    isSameEntry: (other) => real.isSameEntry(other.real ?? other),
+    createWritable: async (options) => {
+      if (window.tavoWriteFault === 'createWritable') throw fault('NotAllowedError');
+      return writable(await real.createWritable(options));
+    },
+  });
   window.showOpenFilePicker = async () => {
-    const handle = await (await navigator.storage.getDirectory()).getFileHandle(name);
-    if (!refuseWrites) return [handle];
-    return [{ getFile: () => handle.getFile(), createWritable: () => Promise.reject(new DOMException('denied', 'NotAllowedError')) }];
+    if (window.tavoPickerRefusal) throw fault(window.tavoPickerRefusal);
+    const root = await navigator.storage.getDirectory();
+    return [standIn(await root.getFileHandle(window.tavoPicks ?? name))];
   };
 }
 
