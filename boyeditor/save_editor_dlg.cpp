@@ -14,8 +14,7 @@ constexpr int kItemsTab = 1;
 constexpr int kRelationsTab = 2;
 
 constexpr dlg::FileFilter kSaveFilter{"VBA存档文件 (*.sav)", " *.sav"};
-constexpr char kSaved[] = "保存成功";
-constexpr char kSavedAsDownload[] = "修改后的存档已下载，请用它替换原来的存档";
+constexpr fileio::DeliveryWords kSaved{"保存成功", "修改后的存档已下载，请用它替换原来的存档"};
 constexpr char kInfoText[] = "先打开VBA存档，改好后按“保  存”";
 
 }  // namespace
@@ -80,7 +79,6 @@ void CPageTabCtrl::switchTo(int index) {
 
 CSaveEditorDlg::CSaveEditorDlg(fileio::IFileSystem& fileSystem)
     : CDialog(kMainDialog),
-      m_fileSystem(fileSystem),
       m_image(fileSystem),
       m_assetsPage(m_image),
       m_itemsPage(m_image),
@@ -145,7 +143,7 @@ void CSaveEditorDlg::OnSave() {
         MessageBox(fileio::describe(problem), dlg::Icon::Stop);
         return;
     }
-    MessageBox(m_fileSystem.delivery(m_image.Path()) == fileio::Delivery::Download ? kSavedAsDownload : kSaved);
+    MessageBox(std::string(fileio::wordsFor(kSaved, problem.delivery)));
 }
 
 CSaveEditorApp::CSaveEditorApp() : CWinApp("TavoSaveEditor") {}

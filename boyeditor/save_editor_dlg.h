@@ -62,7 +62,6 @@ private:
     void OnOpen();
     void OnSave();
 
-    fileio::IFileSystem& m_fileSystem;
     CSaveImage m_image;
     CPageTabCtrl m_tab;
     CAssetsPage m_assetsPage;

@@ -64,13 +64,6 @@ public:
     virtual Landing landing() const { return Landing::AsWritten; }
 };
 
-// Where a write that succeeded leaves the bytes: in the file itself, or in a
-// changed copy the player is handed (a browser's download) to put in its place.
-enum class Delivery {
-    InPlace,
-    Download,
-};
-
 class IFileSystem {
 public:
     virtual ~IFileSystem() = default;

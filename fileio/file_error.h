@@ -128,15 +128,34 @@ static_assert(fileStateTableInOrder(), "kFileStateTexts must list every FileStat
 
 constexpr std::string_view textOf(FileState state) { return kFileStateTexts[static_cast<std::size_t>(state)].text; }
 
+// Where a write that succeeded leaves the bytes: in the file itself, or in a
+// changed copy the player is handed (a browser's download) to put in its place.
+enum class Delivery {
+    InPlace,
+    Download,
+    Count
+};
+
+// What a program tells the player when a write succeeded, for each delivery
+// in the order of the enum: the program's own words, chosen by the write's
+// outcome, not by the program.
+using DeliveryWords = std::array<std::string_view, static_cast<std::size_t>(Delivery::Count)>;
+
+constexpr std::string_view wordsFor(const DeliveryWords& words, Delivery delivery) {
+    return words[static_cast<std::size_t>(delivery)];
+}
+
 // The outcome of one whole operation (a load, a save, a patch): the error,
 // the file it concerns, for a file that is too short or too large its length
-// and the least or most it may have, and what a failed write left in the file.
+// and the least or most it may have, what a failed write left in the file and
+// where a write that succeeded put the bytes.
 struct FileProblem {
     FileError error = FileError::None;
     std::string path;
     std::uint64_t actualSize = 0;
     std::uint64_t requiredSize = 0;  // the least (TooShort) or the most (TooLarge)
     FileState state = FileState::NotBegun;
+    Delivery delivery = Delivery::InPlace;  // where a write put the bytes
 
     bool ok() const { return error == FileError::None; }
 };

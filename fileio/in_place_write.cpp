@@ -225,6 +225,7 @@ Phase InPlaceWriter::runPhases() {
 void writeInPlace(IFileSystem& fileSystem, std::unique_ptr<IByteFile> file, std::span<ByteChange> changes,
                   FileProblem& problem) {
     InPlaceWriter(fileSystem, *file, changes, problem.path).run(problem);
+    problem.delivery = fileSystem.delivery(problem.path);
 }
 
 }  // namespace fileio

@@ -65,6 +65,7 @@ constexpr std::array kControls{
 static_assert(dlg::idsUnique(kControls));
 
 constexpr dlg::FileFilter kSaveFilter{"VBA存档文件 (*.sav)", " *.sav"};
+constexpr fileio::DeliveryWords kWritten{"存档修改成功!", "修改后的存档已下载，请用它替换原来的存档!"};
 constexpr std::uint32_t kMaxMoney = 4000000000u;
 constexpr std::uint32_t kMinRucksack = 2;
 constexpr std::uint32_t kMaxRucksack = 8;
@@ -78,7 +79,7 @@ constexpr int kFullRow = 1;
 const dlg::DialogTemplate kGirlEditorDialog{IDD, dlg::DialogKind::Modal, "mmTavoSaveEditor", 212, 275, kControls};
 
 CGirlSaveEditorDlg::CGirlSaveEditorDlg(fileio::IFileSystem& fileSystem)
-    : CDialog(kGirlEditorDialog), m_fileSystem(fileSystem), m_image(fileSystem) {}
+    : CDialog(kGirlEditorDialog), m_image(fileSystem) {}
 
 void CGirlSaveEditorDlg::DoDataExchange(dlg::CDataExchange& dx) {
     dlg::DDX_Text(dx, IDC_MONEY, m_money);
@@ -125,8 +126,7 @@ void CGirlSaveEditorDlg::OnWrite() {
         MessageBox(fileio::describe(problem), dlg::Icon::Stop);
         return;
     }
-    const bool downloaded = m_fileSystem.delivery(m_image.Path()) == fileio::Delivery::Download;
-    MessageBox(downloaded ? "修改后的存档已下载，请用它替换原来的存档!" : "存档修改成功!");
+    MessageBox(std::string(fileio::wordsFor(kWritten, problem.delivery)));
 }
 
 bool CGirlSaveEditorDlg::numbersInRange() {

@@ -46,7 +46,6 @@ private:
     void OnWrite();
     bool numbersInRange();
 
-    fileio::IFileSystem& m_fileSystem;
     CGirlSaveImage m_image;
     std::uint32_t m_money = 0;
     std::uint32_t m_rucksackSize = 0;

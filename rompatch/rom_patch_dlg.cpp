@@ -34,6 +34,7 @@ static_assert(dlg::idsUnique(kControls));
 static_assert(kControls[7].text.size() == 46);
 
 constexpr dlg::FileFilter kRomFilter{"GBA游戏ROM文件 (*.gba)", " *.gba"};
+constexpr fileio::DeliveryWords kWritten{"写入成功!", "修改后的ROM已下载，请用它替换原来的ROM文件!"};
 constexpr char kInfo1[] = "本程序直接修改所选的ROM文件";
 constexpr char kInfo2[] = "修改前请先备份原ROM文件";
 constexpr char kInfo3[] = "打开ROM后按“写 入”即可";
@@ -86,8 +87,7 @@ void CRomPatchDlg::OnWrite() {
         MessageBox(fileio::describe(problem), dlg::Icon::Stop);
         return;
     }
-    const bool downloaded = m_fileSystem.delivery(m_romPath) == fileio::Delivery::Download;
-    MessageBox(downloaded ? "修改后的ROM已下载，请用它替换原来的ROM文件!" : "写入成功!");
+    MessageBox(std::string(fileio::wordsFor(kWritten, problem.delivery)));
 }
 
 CRomPatchApp::CRomPatchApp() : CWinApp("KCheatFile") {}

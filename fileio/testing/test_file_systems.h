@@ -45,6 +45,10 @@ public:
     // is flushed, reads the file as it is, and drops what it kept when it is
     // closed unflushed, as a browser's File System Access write does.
     void setLanding(Landing landing) { m_landing = landing; }
+    // Where its writes go, as a browser page's file system says of a file it
+    // hands back as a download.
+    void setDelivery(Delivery delivery) { m_delivery = delivery; }
+    Delivery delivery(const std::string&) const override { return m_delivery; }
 
     FileError open(const std::string& path, Access access, std::unique_ptr<IByteFile>& out) override;
     FileError identify(const std::string& path, FileIdentity& out) override;
@@ -58,6 +62,7 @@ private:
     Disk m_disk = Disk::HasRoom;
     Reservation m_reservation = Reservation::Supported;
     Landing m_landing = Landing::AsWritten;
+    Delivery m_delivery = Delivery::InPlace;
     std::uint64_t m_nextId = 1;
 };
 

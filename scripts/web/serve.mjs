@@ -7,7 +7,10 @@
 // Every answer says Cache-Control: no-store, so a browser always sees the
 // files as they are now (a service worker keeps its own cache regardless).
 // Only GET and HEAD, only files inside the folder, a folder's index.html for
-// the folder. Node's own modules only: this runs before any npm install.
+// the folder. Every file says Content-Security-Policy: frame-ancestors 'none':
+// no other site may show the pages in a frame (where a player could be led to
+// pick a save in a page dressed up as another), and a page's own <meta> policy
+// cannot say so. Node's own modules only: this runs before any npm install.
 import { createServer } from 'node:http';
 import { createReadStream } from 'node:fs';
 import { stat } from 'node:fs/promises';
@@ -72,6 +75,7 @@ export async function startServer({ root, port = 0, headers = {} }) {
       'Content-Length': info.size,
       'Cache-Control': 'no-store',
       'X-Content-Type-Options': 'nosniff',
+      'Content-Security-Policy': "frame-ancestors 'none'",
       ...headers,
     });
     if (request.method === 'HEAD') return response.end();

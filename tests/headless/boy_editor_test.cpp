@@ -141,6 +141,12 @@ TEST_F(BoyEditor, ChangesOnEveryPageReachTheFileAndNothingElseDoes) {
     // Saving again without a change writes the same bytes.
     expectSaved();
     EXPECT_EQ(fs.file(kSave), after);
+    // Where the write is handed over as a download (a browser), it says so.
+    fs.setDelivery(fileio::Delivery::Download);
+    const auto downloaded = save();
+    ASSERT_EQ(downloaded.size(), 1u);
+    EXPECT_EQ(downloaded[0].text, "修改后的存档已下载，请用它替换原来的存档");
+    fs.setDelivery(fileio::Delivery::InPlace);
     // Reopened, the shown pedometer is twice what was stored.
     openExisting(kSave);
     EXPECT_EQ(pageWindow(kAssets).text(assets::IDC_PEDOMETER), "6");

@@ -150,6 +150,9 @@ TEST_F(GirlEditor, AWriteRightAfterOpeningPutsEachLevelAtItsValueOnce) {
     for (std::size_t k = 0; k < 7; ++k) EXPECT_EQ(once[offsetOf<F>("spriteAffection", 0, k)], 130);
     expectOnly(write(), "存档修改成功!");
     EXPECT_EQ(fs.file(kSave), once);
+    // Where the write is handed over as a download (a browser), it says so.
+    fs.setDelivery(fileio::Delivery::Download);
+    expectOnly(write(), "修改后的存档已下载，请用它替换原来的存档!");
 }
 
 TEST_F(GirlEditor, ValuesBeyondTheirListShowNoRowAndAreKept) {

@@ -93,6 +93,10 @@ TEST_F(RomPatchWindow, WritesTheSixBytesEveryTimeItIsAsked) {
     window->pressEnter();  // Enter writes too
     expectOnly("写入成功!");
     EXPECT_EQ(fs.file(kRom), expected);
+    // Where the write is handed over as a download (a browser), it says so.
+    fs.setDelivery(fileio::Delivery::Download);
+    window->click(dlg::IDOK);
+    expectOnly("修改后的ROM已下载，请用它替换原来的ROM文件!");
 }
 
 TEST_F(RomPatchWindow, OnlyTheLastChosenFileIsPatchedAndCancelKeepsIt) {

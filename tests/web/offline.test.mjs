@@ -88,24 +88,34 @@ for (const engine of ENGINES) {
       }
     });
 
-    test('a new version of the site replaces the files kept for offline use', async () => {
-      const copy = path.join(scratch, 'site');
-      await cp(siteDir, copy, { recursive: true });
-      const second = await startServer({ root: copy });
+    test('a new version of the site replaces the files kept for offline use, and only its own', async () => {
+      // Two copies of the site on one origin, each in a folder of its own.
+      const origin = path.join(scratch, 'origin');
+      await cp(siteDir, path.join(origin, 'a'), { recursive: true });
+      await cp(siteDir, path.join(origin, 'b'), { recursive: true });
+      const second = await startServer({ root: origin });
+      const kept = async () => (await session.evaluate(() => caches.keys())).sort();
+      const visit = async (copy) => {
+        await session.open(`${second.url}${copy}/index.html`);
+        await waitUntil('the offline copy', () => session.evaluate(() => document.documentElement.dataset.offline === 'true'));
+      };
       try {
         await fresh();
-        await session.open(`${second.url}index.html`);
-        await waitUntil('the offline copy', () => session.evaluate(() => document.documentElement.dataset.offline === 'true'));
-        const kept = await session.evaluate(() => caches.keys());
-        assert.equal(kept.length, 1);
+        await visit('b');
+        const [otherCopy] = await kept();
+        await visit('a');
+        const [ownCopy] = (await kept()).filter((k) => k !== otherCopy);
+        assert.deepEqual(await kept(), [ownCopy, otherCopy].sort());
         // What build-site.sh makes of a new version: other files, another worker.
-        const index = path.join(copy, 'index.html');
+        const index = path.join(origin, 'a', 'index.html');
         await writeFile(index, (await readFile(index, 'utf8')).replace(/版本 [0-9.]+/, '版本 99.0'));
-        const worker = path.join(copy, 'sw.js');
-        await writeFile(worker, (await readFile(worker, 'utf8')).replace(kept[0], 'tavo-99.0'));
+        const worker = path.join(origin, 'a', 'sw.js');
+        const version = ownCopy.split(' ').pop();
+        await writeFile(worker, (await readFile(worker, 'utf8')).replace(version, '99.0'));
         await session.reload();
-        await waitUntil('the new files alone', async () =>
-          JSON.stringify(await session.evaluate(() => caches.keys())) === JSON.stringify(['tavo-99.0']));
+        const replaced = ownCopy.replace(version, '99.0');
+        await waitUntil('the new files, and the other copy\'s kept', async () =>
+          JSON.stringify(await kept()) === JSON.stringify([replaced, otherCopy].sort()));
         await session.reload();
         assert.match(await session.evaluate(() => document.querySelector('.version').textContent), /版本 99\.0/);
       } finally {

@@ -113,6 +113,23 @@ describe('the save promise on the File System Access path in chromium', { timeou
       assert.deepEqual(await session().errors(), []);
     });
 
+    test(`${program.page}: another program's write right after the page's is found by reading the file back, never told as saved`, async () => {
+      await openInPlace(program);
+      await edit(program);
+      const { original, saved: { bytes: fresh } } = native[program.key];
+      const position = fresh.findIndex((b, i) => b !== original[i]);
+      await setInPage({ tavoRacingWrite: { position, byte: fresh[position] ^ 0xff } });
+      assert.deepEqual(await saved(program), {
+        caption: program.page, icon: 2, focused: '确定',
+        text: `文件“${program.fileName}”：写入期间另一个程序（例如模拟器）也写入了该文件，本次修改没有完成。请重新打开该文件。` +
+          '文件中可能混有两个程序写入的数据，如果存档出错，请用您备份的副本恢复。',
+      });
+      const theirs = Buffer.from(fresh);
+      theirs[position] ^= 0xff;
+      assert.ok((await fileNow(program.fileName)).equals(theirs), 'their byte kept, not overwritten');
+      assert.deepEqual(await session().errors(), []);
+    });
+
     test(`${program.page}: each write the browser refuses is told, the file unchanged, and a retry in the window writes the new state`, async () => {
       for (const { fault, says } of faults) {
         await openInPlace(program);

@@ -21,7 +21,7 @@ after(async () => {
   await rm(site, { recursive: true, force: true });
 });
 
-test('answers each file with its type, never to be cached', async () => {
+test('answers each file with its type, never to be cached, never in another site\'s frame', async () => {
   const cases = [
     ['', 200, 'text/html; charset=utf-8', 'index.html'],
     ['tavo.js', 200, 'text/javascript; charset=utf-8', 'tavo.js'],
@@ -36,6 +36,7 @@ test('answers each file with its type, never to be cached', async () => {
     assert.equal(response.status, status, file);
     assert.equal(response.headers.get('content-type'), type, file);
     assert.equal(response.headers.get('cache-control'), 'no-store', file);
+    if (status === 200) assert.equal(response.headers.get('content-security-policy'), "frame-ancestors 'none'", file);
     assert.equal((await response.text()).trim(), body, file);
   }
 });

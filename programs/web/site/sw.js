@@ -1,8 +1,11 @@
 // Keeps this version's files and answers from them; a new version's worker
-// replaces the old files when it takes over.
+// replaces the old files when it takes over. Caches are the origin's: the
+// name holds the worker's scope, so that another copy of the site on the
+// same origin (another folder) keeps its own.
 'use strict';
 
-const CACHE = 'tavo-@VERSION@';
+const SCOPE = `tavo ${self.registration.scope} `;
+const CACHE = `${SCOPE}@VERSION@`;
 const FILES = [@FILES@];
 
 self.addEventListener('install', (event) => {
@@ -13,7 +16,7 @@ self.addEventListener('install', (event) => {
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
-    .then((keys) => Promise.all(keys.filter((k) => k.startsWith('tavo-') && k !== CACHE).map((k) => caches.delete(k))))
+    .then((keys) => Promise.all(keys.filter((k) => k.startsWith(SCOPE) && k !== CACHE).map((k) => caches.delete(k))))
     .then(() => self.clients.claim()));
 });
 

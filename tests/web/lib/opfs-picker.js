@@ -9,6 +9,8 @@
 //   window.tavoWriteFault = 'createWritable' | 'secondWrite' | 'close'
 //                                     the write permission declined, the
 //                                     second write() failing, close() failing
+//   window.tavoRacingWrite = {position, byte}   another program writes this
+//                                     byte right after the page's write closes
 //   window.tavoStandInFile = {size, name, slice()}   what getFile() gives
 // and counted: window.tavoSlices (slices read), window.tavoWrites (write() calls).
 export function installOpfsPicker(name) {
@@ -22,7 +24,7 @@ export function installOpfsPicker(name) {
     },
     arrayBuffer: () => file.arrayBuffer(),
   });
-  const writable = (real) => {
+  const writable = (real, handle) => {
     let writes = 0;
     return {
       write: async (data) => {
@@ -32,9 +34,16 @@ export function installOpfsPicker(name) {
       },
       // A close that fails keeps nothing, as the browser's does.
       close: async () => {
-        if (window.tavoWriteFault !== 'close') return real.close();
-        await real.abort();
-        throw fault('QuotaExceededError');
+        if (window.tavoWriteFault === 'close') {
+          await real.abort();
+          throw fault('QuotaExceededError');
+        }
+        await real.close();
+        const racing = window.tavoRacingWrite;
+        if (!racing) return;
+        const theirs = await handle.createWritable({ keepExistingData: true });
+        await theirs.write({ type: 'write', position: racing.position, data: Uint8Array.of(racing.byte) });
+        await theirs.close();
       },
       abort: () => real.abort(),
     };
@@ -47,7 +56,7 @@ export function installOpfsPicker(name) {
     isSameEntry: (other) => real.isSameEntry(other.real ?? other),
     createWritable: async (options) => {
       if (window.tavoWriteFault === 'createWritable') throw fault('NotAllowedError');
-      return writable(await real.createWritable(options));
+      return writable(await real.createWritable(options), real);
     },
   });
   window.showOpenFilePicker = async () => {
