@@ -14,46 +14,123 @@
 #     programs started under Wine, tavo.exe compared with the Linux tavo of
 #     step 1; the web zip compared with the site.
 # Screenshots land in build/artifacts/.
+#
+# Each configuration is built once: the Linux and the 64-bit Windows builds
+# are the release's (scripts/release.sh, in build/package/), so the release is
+# made from the programs the tests ran, and the web zip from the site the
+# browser suite ran. Stages that mostly wait (for browsers, Wine, an X
+# server) run beside stages that compute; each such stage's output is shown
+# when it ends, and kept in build/logs/. The run ends with a table of the
+# stages and their times.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd -P)
 cd "$root"
+# shellcheck source=SCRIPTDIR/release.sh
+source scripts/release.sh
 jobs=$(nproc)
 artifacts=build/artifacts
+logs=build/logs
+linux=$release_dir/linux
+win64=$release_dir/win64
+site=build/web/site
 
-step() { printf '\n=== %s (%s)\n' "$1" "$(date +%T)"; }
+# ---------------------------------------------------------------------------
+# Stages, timed. `run_stage NAME FUNCTION` runs a stage here; `start_stage NAME
+# FUNCTION` starts it beside what follows, and `finish_stage NAME` waits for
+# it. Each stage's line in the table: its start and its time, in seconds
+# since the run began.
 
-step "installing what is missing"
-scripts/install-deps.sh
+stage_rows=()
+run_start=$SECONDS
+rm -rf "$logs"
+mkdir -p "$logs"
 
-step "Linux build and tests"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVO_BENCH=ON
-cmake --build build/test --parallel "$jobs"
-ctest --test-dir build/test --output-on-failure --parallel "$jobs"
+clock() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 
-step "browser suite in Chromium, Firefox and WebKit"
-# The tests compare with build/test's web_native_player.
-JOBS=$jobs scripts/web/build-site.sh build/web/site
-scripts/web/browser-tests.sh build/web/site "$artifacts/web"
+print_table() {
+    local status=$?
+    printf '\n%-58s %7s %7s\n' stage start time
+    local row
+    for row in "${stage_rows[@]}"; do printf '%s\n' "$row"; done
+    printf '%-58s %7s %7s\n' "total" "" "$(clock $((SECONDS - run_start)))"
+    [[ $status -eq 0 ]] || echo "test-all: FAILED (exit status $status)"
+}
+trap print_table EXIT
 
-step "tests with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVO_SANITIZE=ON
-cmake --build build/sanitize --parallel "$jobs"
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs"
+heading() { printf '\n=== %s (%s)\n' "$1" "$(date +%T)"; }
 
-step "fuzzing loads, edits and saves"
-fuzz/run.sh "${FUZZ_SECONDS:-60}" "$root/build/fuzz"
+run_stage() {  # name function
+    local start=$SECONDS
+    heading "$1"
+    "$2"
+    stage_rows+=("$(printf '%-58s %7s %7s' "$1" "$(clock $((start - run_start)))" "$(clock $((SECONDS - start)))")")
+}
 
-step "Linux programs as real windows under Xvfb"
-scripts/linux/xvfb-smoke.sh build/test "$artifacts/linux"
+declare -A stage_pid stage_start
+start_stage() {  # name function
+    heading "$1 (beside what follows; output in $logs/$2.log)"
+    stage_start[$1]=$SECONDS
+    "$2" >"$logs/$2.log" 2>&1 &
+    stage_pid[$1]=$!
+}
 
-step "Windows programs under Wine"
-scripts/windows/build-and-test.sh build/windows "$artifacts/windows"
+finish_stage() {  # name function
+    local status=0
+    wait "${stage_pid[$1]}" || status=$?
+    heading "$1 (ended)"
+    cat "$logs/$2.log"
+    [[ $status -eq 0 ]] || { echo "test-all: $1 failed" >&2; exit 1; }
+    stage_rows+=("$(printf '%-58s %7s %7s' "$1 (beside)" "$(clock $((stage_start[$1] - run_start)))" \
+        "$(clock $((SECONDS - stage_start[$1])))")")
+}
 
-step "release artefacts: the Debian package installed, the Windows zips under Wine"
-JOBS=$jobs scripts/package.sh build/release
-(cd build/release && sha256sum --check --quiet SHA256SUMS)
-scripts/linux/deb-test.sh build/release/*.deb
-scripts/windows/zip-test.sh build/release build/test/tavo/tavo
-scripts/web/zip-test.sh build/release build/web/site
+# ---------------------------------------------------------------------------
+# The stages.
 
-step "every test passed"
+install() { scripts/install-deps.sh all; }
+
+linux_build_and_tests() {
+    release_configure linux "$linux" -DTAVO_BENCH=ON
+    release_build "$linux" --parallel "$jobs"
+    ctest --test-dir "$linux" --output-on-failure --parallel "$jobs"
+}
+
+xvfb_smoke() { scripts/linux/xvfb-smoke.sh "$linux" "$artifacts/linux"; }
+
+web_site() { JOBS=$jobs scripts/web/build-site.sh "$site"; }
+
+# The tests compare with the Linux build's web_native_player.
+browser_suite() {
+    WEB_NATIVE_PLAYER=$linux/tests/web/web_native_player scripts/web/browser-tests.sh "$site" "$artifacts/web"
+}
+
+sanitizers() {
+    cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVO_SANITIZE=ON >/dev/null
+    cmake --build build/sanitize --parallel "$jobs"
+    ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs"
+}
+
+fuzzing() { fuzz/run.sh "${FUZZ_SECONDS:-60}" "$root/build/fuzz"; }
+
+windows() { JOBS=$jobs scripts/windows/build-and-test.sh "$win64" "$artifacts/windows"; }
+
+release() {
+    JOBS=$jobs scripts/package.sh build/release
+    (cd build/release && sha256sum --check --quiet SHA256SUMS)
+    scripts/linux/deb-test.sh build/release/*.deb
+    scripts/windows/zip-test.sh build/release "$linux/tavo/tavo"
+    scripts/web/zip-test.sh build/release "$site"
+}
+
+run_stage "installing what is missing" install
+run_stage "Linux build and tests" linux_build_and_tests
+start_stage "Linux programs as real windows under Xvfb" xvfb_smoke
+run_stage "browser version built" web_site
+start_stage "browser suite in Chromium, Firefox and WebKit" browser_suite
+run_stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer" sanitizers
+finish_stage "Linux programs as real windows under Xvfb" xvfb_smoke
+run_stage "fuzzing loads, edits and saves" fuzzing
+finish_stage "browser suite in Chromium, Firefox and WebKit" browser_suite
+run_stage "Windows programs under Wine" windows
+run_stage "release artefacts: the Debian package installed, the zips under Wine" release
+heading "every test passed"
