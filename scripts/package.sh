@@ -17,7 +17,7 @@
 # builds go to build/package/linux, win64 and win32; one already there, as
 # scripts/test-all.sh leaves the builds it tested, is brought up to date and
 # used, keeping its options (its tests too); a new one is made without tests.
-# JOBS sets the build's parallelism (default 2).
+# JOBS sets the builds' parallelism (default 2).
 #
 # Debian packages: cmake ninja-build g++ qt6-base-dev nlohmann-json3-dev
 # dpkg-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
@@ -29,7 +29,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/release.sh"
 root=$release_root
 out=$(realpath -m "${1:-$root/build/release}")
-jobs=${JOBS:-2}
 
 version=$(project_version)
 if [[ -n $(git -C "$root" status --porcelain --untracked-files=no) ]]; then
@@ -40,21 +39,11 @@ site=$(realpath -m "${WEB_SITE:-$root/build/web/site}")
 [[ -f $site/index.html ]] ||
     { echo "package.sh: no built site in $site (no index.html): build it with scripts/web/build-site.sh first" >&2; exit 1; }
 
-# Configures and builds one kind of release build (a new one without tests).
-build() {  # kind [targets...]
-    local dir=$release_dir/$1 kind=$1 tests=() targets=()
-    shift
-    [[ -f $dir/CMakeCache.txt ]] || tests=(-DTAVO_TESTS=OFF)
-    [[ $# -eq 0 ]] || targets=(--target "$@")
-    release_configure "$kind" "$dir" "${tests[@]}"
-    release_build "$dir" -j "$jobs" "${targets[@]}"
-}
-
 rm -rf "$out"
 mkdir -p "$out"
 
 step "Debian package"
-build linux
+release_make linux
 rm -rf "$release_dir/cpack"
 release_env cpack --config "$release_dir/linux/CPackConfig.cmake" -B "$release_dir/cpack" >/dev/null
 cp "$release_dir/cpack"/*.deb "$out/"
@@ -93,7 +82,7 @@ readme_for_windows() {  # destination
 
 for arch in win64 win32; do
     step "Windows zip ($arch)"
-    build "$arch" TavoSaveEditor mmTavoSaveEditor KCheatFile tavo
+    release_make "$arch" TavoSaveEditor mmTavoSaveEditor KCheatFile tavo
     folder=TavoSaveTools-$version-$arch
     rm -rf "$release_dir/stage/$folder"
     mkdir -p "$release_dir/stage/$folder"

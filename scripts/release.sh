@@ -6,6 +6,7 @@
 #
 #   release_configure KIND DIR [cmake options...]   KIND: linux, win64 or win32
 #   release_build DIR [cmake --build options...]
+#   release_make KIND [TARGET...]    the build of KIND in release_dir/KIND
 #
 # Both run with the commit's time as every date and time (SOURCE_DATE_EPOCH,
 # also for Qt's resource compiler), in UTC and the C locale. Build paths are
@@ -59,4 +60,16 @@ release_configure() {  # kind dir [cmake options...]
 
 release_build() {  # dir [cmake --build options...]
     release_env cmake --build "$@"
+}
+
+# Brings the build of KIND in release_dir up to date (JOBS at a time, default
+# 2): one already configured, as the tests leave theirs, keeps its options,
+# its tests too; a new one is made without tests.
+release_make() {  # kind [targets...]
+    local kind=$1 dir=$release_dir/$1 tests=() targets=()
+    shift
+    [[ -f $dir/CMakeCache.txt ]] || tests=(-DTAVO_TESTS=OFF)
+    [[ $# -eq 0 ]] || targets=(--target "$@")
+    release_configure "$kind" "$dir" "${tests[@]}"
+    release_build "$dir" -j "${JOBS:-2}" "${targets[@]}"
 }

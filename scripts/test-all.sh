@@ -36,52 +36,64 @@ site=build/web/site
 
 # ---------------------------------------------------------------------------
 # Stages, timed. `run_stage NAME FUNCTION` runs a stage here; `start_stage NAME
-# FUNCTION` starts it beside what follows, and `finish_stage NAME` waits for
-# it. Each stage's line in the table: its start and its time, in seconds
-# since the run began.
+# FUNCTION` starts it beside what follows, and `finish_stage NAME FUNCTION`
+# waits for it. Each stage's row in the table: when it started, counted from
+# the start of the run, and how long it took (minutes:seconds).
 
 stage_rows=()
-run_start=$SECONDS
+now() { date +%s; }
+run_start=$(now)
 rm -rf "$logs"
 mkdir -p "$logs"
 
 clock() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 
-print_table() {
-    local status=$?
-    printf '\n%-58s %7s %7s\n' stage start time
+add_row() {  # name start end
+    stage_rows+=("$(printf '%-66s %6s %6s' "$1" "$(clock $(($2 - run_start)))" "$(clock $(($3 - $2)))")")
+}
+
+declare -A stage_pid stage_start
+# On the way out: the stages still running beside are ended, and the table
+# shows every stage that ended.
+on_exit() {
+    local status=$? name
+    for name in "${!stage_pid[@]}"; do
+        pkill -TERM -P "${stage_pid[$name]}" 2>/dev/null || true
+        kill "${stage_pid[$name]}" 2>/dev/null || true
+    done
+    printf '\n%-66s %6s %6s\n' stage start time
     local row
     for row in "${stage_rows[@]}"; do printf '%s\n' "$row"; done
-    printf '%-58s %7s %7s\n' "total" "" "$(clock $((SECONDS - run_start)))"
+    printf '%-66s %6s %6s\n' total "" "$(clock $(($(now) - run_start)))"
     [[ $status -eq 0 ]] || echo "test-all: FAILED (exit status $status)"
 }
-trap print_table EXIT
+trap on_exit EXIT
 
 heading() { printf '\n=== %s (%s)\n' "$1" "$(date +%T)"; }
 
 run_stage() {  # name function
-    local start=$SECONDS
+    local start
+    start=$(now)
     heading "$1"
     "$2"
-    stage_rows+=("$(printf '%-58s %7s %7s' "$1" "$(clock $((start - run_start)))" "$(clock $((SECONDS - start)))")")
+    add_row "$1" "$start" "$(now)"
 }
 
-declare -A stage_pid stage_start
 start_stage() {  # name function
-    heading "$1 (beside what follows; output in $logs/$2.log)"
-    stage_start[$1]=$SECONDS
-    "$2" >"$logs/$2.log" 2>&1 &
+    heading "$1: started beside what follows, its output in $logs/$2.log"
+    stage_start[$1]=$(now)
+    { "$2"; local status=$?; now >"$logs/$2.end"; exit $status; } >"$logs/$2.log" 2>&1 &
     stage_pid[$1]=$!
 }
 
 finish_stage() {  # name function
     local status=0
     wait "${stage_pid[$1]}" || status=$?
-    heading "$1 (ended)"
+    unset "stage_pid[$1]"
+    heading "$1: ended"
     cat "$logs/$2.log"
     [[ $status -eq 0 ]] || { echo "test-all: $1 failed" >&2; exit 1; }
-    stage_rows+=("$(printf '%-58s %7s %7s' "$1 (beside)" "$(clock $((stage_start[$1] - run_start)))" \
-        "$(clock $((SECONDS - stage_start[$1])))")")
+    add_row "$1 (beside)" "${stage_start[$1]}" "$(cat "$logs/$2.end")"
 }
 
 # ---------------------------------------------------------------------------
@@ -112,8 +124,19 @@ sanitizers() {
 
 fuzzing() { fuzz/run.sh "${FUZZ_SECONDS:-60}" "$root/build/fuzz"; }
 
-windows() { JOBS=$jobs scripts/windows/build-and-test.sh "$win64" "$artifacts/windows"; }
+# The 64-bit Windows build, its tests included; build-and-test.sh then finds
+# it built.
+windows_build() {
+    release_configure win64 "$win64" -DTAVO_TESTS=ON
+    release_build "$win64" --parallel "$jobs"
+}
 
+windows_tests() { JOBS=$jobs scripts/windows/build-and-test.sh "$win64" "$artifacts/windows"; }
+
+# The 32-bit Windows build, which only the release has: its programs.
+windows_32_build() { JOBS=$jobs release_make win32 TavoSaveEditor mmTavoSaveEditor KCheatFile tavo; }
+
+# The release from the builds above (package.sh finds them built), checked.
 release() {
     JOBS=$jobs scripts/package.sh build/release
     (cd build/release && sha256sum --check --quiet SHA256SUMS)
@@ -122,15 +145,20 @@ release() {
     scripts/web/zip-test.sh build/release "$site"
 }
 
+# What computes runs here, one stage after another on every core; what mostly
+# waits starts beside it as soon as what it needs is built.
 run_stage "installing what is missing" install
 run_stage "Linux build and tests" linux_build_and_tests
 start_stage "Linux programs as real windows under Xvfb" xvfb_smoke
 run_stage "browser version built" web_site
 start_stage "browser suite in Chromium, Firefox and WebKit" browser_suite
-run_stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer" sanitizers
+run_stage "Windows programs built (64-bit)" windows_build
 finish_stage "Linux programs as real windows under Xvfb" xvfb_smoke
+start_stage "Windows programs under Wine, at 96, 144 and 192 DPI" windows_tests
+run_stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer" sanitizers
 run_stage "fuzzing loads, edits and saves" fuzzing
+run_stage "Windows programs built (32-bit, for the release)" windows_32_build
 finish_stage "browser suite in Chromium, Firefox and WebKit" browser_suite
-run_stage "Windows programs under Wine" windows
+finish_stage "Windows programs under Wine, at 96, 144 and 192 DPI" windows_tests
 run_stage "release artefacts: the Debian package installed, the zips under Wine" release
 heading "every test passed"
