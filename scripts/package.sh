@@ -23,8 +23,6 @@
 # dpkg-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
 # python3
 set -euo pipefail
-# shellcheck source=SCRIPTDIR/common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # shellcheck source=SCRIPTDIR/release.sh
 source "$(dirname "${BASH_SOURCE[0]}")/release.sh"
 root=$release_root

@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# How the release's builds are configured, sourced by scripts/package.sh,
+# How the release's builds are configured (with common.sh), sourced by scripts/package.sh,
 # which makes the release files from them, and by the scripts that test the
 # same builds first (scripts/test-all.sh, scripts/windows/build-and-test.sh),
 # so that a release is made from programs the tests ran, not compiled again:
@@ -14,6 +14,9 @@
 # flags and the Windows executables carry no link time, so two builds of one
 # commit in any two folders give the same bytes. release_dir is where
 # package.sh keeps them, one folder per KIND.
+
+# shellcheck source=scripts/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # The physical path, symbolic links resolved: the compiler names the build
 # folder in the debug information by getcwd(), and the prefix map must match

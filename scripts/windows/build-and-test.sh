@@ -18,16 +18,13 @@
 # googletest wine wine64 fonts-wine xvfb xdotool imagemagick fonts-noto-cjk
 # python3-fonttools locales
 set -euo pipefail
-
-# shellcheck source=SCRIPTDIR/../common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
 # shellcheck source=SCRIPTDIR/../release.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../release.sh"
+common_init wine
 root=$common_root
 build=$(realpath -m "${1:-$root/build-win}")
 shots=$(realpath -m "${2:-$build/screenshots}")
 jobs=${JOBS:-2}
-common_init wine
 
 step "configure and build in $build"
 # The release's 64-bit build (scripts/release.sh), its tests included: given
