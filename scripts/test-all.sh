@@ -55,7 +55,7 @@ add_row() {  # name start end
 declare -A stage_pid stage_start
 # On the way out: the stages still running beside are ended, and the table
 # shows every stage that ended.
-on_exit() {
+end_of_run() {
     local status=$? name
     for name in "${!stage_pid[@]}"; do
         pkill -TERM -P "${stage_pid[$name]}" 2>/dev/null || true
@@ -67,7 +67,7 @@ on_exit() {
     printf '%-66s %6s %6s\n' total "" "$(clock $(($(now) - run_start)))"
     [[ $status -eq 0 ]] || echo "test-all: FAILED (exit status $status)"
 }
-trap on_exit EXIT
+trap end_of_run EXIT
 
 heading() { printf '\n=== %s (%s)\n' "$1" "$(date +%T)"; }
 
@@ -136,11 +136,15 @@ windows_tests() { JOBS=$jobs scripts/windows/build-and-test.sh "$win64" "$artifa
 # The 32-bit Windows build, which only the release has: its programs.
 windows_32_build() { JOBS=$jobs release_make win32 TavoSaveEditor mmTavoSaveEditor KCheatFile tavo; }
 
-# The release from the builds above (package.sh finds them built), checked.
+# The release from the builds above (package.sh finds them built).
 release() {
     JOBS=$jobs scripts/package.sh build/release
     (cd build/release && sha256sum --check --quiet SHA256SUMS)
-    scripts/linux/deb-test.sh build/release/*.deb
+}
+
+deb_test() { scripts/linux/deb-test.sh build/release/*.deb; }
+
+zip_tests() {
     scripts/windows/zip-test.sh build/release "$linux/tavo/tavo"
     scripts/web/zip-test.sh build/release "$site"
 }
@@ -158,7 +162,10 @@ start_stage "Windows programs under Wine, at 96, 144 and 192 DPI" windows_tests
 run_stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer" sanitizers
 run_stage "fuzzing loads, edits and saves" fuzzing
 run_stage "Windows programs built (32-bit, for the release)" windows_32_build
+run_stage "release files made from the builds above" release
+start_stage "the Debian package checked, installed, its programs started, removed" deb_test
+run_stage "the zips: the Windows programs under Wine, the web zip against the site" zip_tests
+finish_stage "the Debian package checked, installed, its programs started, removed" deb_test
 finish_stage "browser suite in Chromium, Firefox and WebKit" browser_suite
 finish_stage "Windows programs under Wine, at 96, 144 and 192 DPI" windows_tests
-run_stage "release artefacts: the Debian package installed, the zips under Wine" release
 heading "every test passed"
