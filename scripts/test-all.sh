@@ -160,7 +160,7 @@ run_stage "Windows programs built (64-bit)" windows_build
 finish_stage "Linux programs as real windows under Xvfb" xvfb_smoke
 start_stage "Windows programs under Wine, at 96, 144 and 192 DPI" windows_tests
 run_stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer" sanitizers
-run_stage "fuzzing loads, edits and saves" fuzzing
+start_stage "fuzzing loads, edits and saves (one core for a bounded time)" fuzzing
 run_stage "Windows programs built (32-bit, for the release)" windows_32_build
 run_stage "release files made from the builds above" release
 start_stage "the Debian package checked, installed, its programs started, removed" deb_test
@@ -168,4 +168,5 @@ run_stage "the zips: the Windows programs under Wine, the web zip against the si
 finish_stage "the Debian package checked, installed, its programs started, removed" deb_test
 finish_stage "browser suite in Chromium, Firefox and WebKit" browser_suite
 finish_stage "Windows programs under Wine, at 96, 144 and 192 DPI" windows_tests
+finish_stage "fuzzing loads, edits and saves (one core for a bounded time)" fuzzing
 heading "every test passed"
