@@ -50,8 +50,10 @@ release_configure() {  # kind dir [cmake options...]
         win64 | win32)
             local toolchain=$release_root/cmake/mingw-w64.cmake
             [[ $kind == win32 ]] && toolchain=$release_root/cmake/mingw-w64-i686.cmake
+            # -static as the toolchain file has it, for the tests as well: the
+            # flags given here take the place of the toolchain's.
             options=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_CXX_FLAGS="$prefix_map"
-                -DCMAKE_EXE_LINKER_FLAGS="-Wl,--no-insert-timestamp")
+                -DCMAKE_EXE_LINKER_FLAGS="-static -Wl,--no-insert-timestamp")
             ;;
         *)
             echo "release_configure: no kind \"$kind\" (linux, win64, win32)" >&2
