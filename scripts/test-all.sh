@@ -49,7 +49,7 @@ mkdir -p "$logs"
 clock() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 
 add_row() {  # name start end
-    stage_rows+=("$(printf '%-66s %6s %6s' "$1" "$(clock $(($2 - run_start)))" "$(clock $(($3 - $2)))")")
+    stage_rows+=("$(printf '%-70s %6s %6s' "$1" "$(clock $(($2 - run_start)))" "$(clock $(($3 - $2)))")")
 }
 
 declare -A stage_pid stage_start
@@ -61,10 +61,10 @@ end_of_run() {
         pkill -TERM -P "${stage_pid[$name]}" 2>/dev/null || true
         kill "${stage_pid[$name]}" 2>/dev/null || true
     done
-    printf '\n%-66s %6s %6s\n' stage start time
+    printf '\n%-70s %6s %6s\n' stage start time
     local row
     for row in "${stage_rows[@]}"; do printf '%s\n' "$row"; done
-    printf '%-66s %6s %6s\n' total "" "$(clock $(($(now) - run_start)))"
+    printf '%-70s %6s %6s\n' total "" "$(clock $(($(now) - run_start)))"
     [[ $status -eq 0 ]] || echo "test-all: FAILED (exit status $status)"
 }
 trap end_of_run EXIT
@@ -160,13 +160,13 @@ run_stage "Windows programs built (64-bit)" windows_build
 finish_stage "Linux programs as real windows under Xvfb" xvfb_smoke
 start_stage "Windows programs under Wine, at 96, 144 and 192 DPI" windows_tests
 run_stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer" sanitizers
-start_stage "fuzzing loads, edits and saves (one core for a bounded time)" fuzzing
+start_stage "fuzzing loads, edits and saves (one core, bounded time)" fuzzing
 run_stage "Windows programs built (32-bit, for the release)" windows_32_build
 run_stage "release files made from the builds above" release
-start_stage "the Debian package checked, installed, its programs started, removed" deb_test
-run_stage "the zips: the Windows programs under Wine, the web zip against the site" zip_tests
-finish_stage "the Debian package checked, installed, its programs started, removed" deb_test
+start_stage "Debian package: lintian, installed, its programs, removed" deb_test
+run_stage "zips: the Windows programs under Wine, the web zip" zip_tests
+finish_stage "Debian package: lintian, installed, its programs, removed" deb_test
 finish_stage "browser suite in Chromium, Firefox and WebKit" browser_suite
 finish_stage "Windows programs under Wine, at 96, 144 and 192 DPI" windows_tests
-finish_stage "fuzzing loads, edits and saves (one core for a bounded time)" fuzzing
+finish_stage "fuzzing loads, edits and saves (one core, bounded time)" fuzzing
 heading "every test passed"
