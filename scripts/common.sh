@@ -21,11 +21,28 @@ declare -grA CAPTION=(
 
 common_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# The project's version, from project() in CMakeLists.txt.
+project_version() {
+    local version
+    version=$(sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' "$common_root/CMakeLists.txt")
+    [[ -n $version ]] || { echo "$(basename "$0"): no version in CMakeLists.txt" >&2; return 1; }
+    echo "$version"
+}
+
+# Ends the script with its usage line unless it got between MIN and MAX
+# arguments.
+expect_arguments() {  # count min max usage
+    [[ $1 -ge $2 && $1 -le $3 ]] && return
+    echo "usage: $0 $4" >&2
+    exit 2
+}
+
 common_init() {  # name
     script_name=$1
     work=$(mktemp -d "${TMPDIR:-/tmp}/tavo-$1.XXXXXX")
     xvfb_pid=
     program_pid=
+    wine_prefix_made=
     cleanups=()
     trap common_cleanup EXIT
 }
@@ -99,9 +116,9 @@ prepare_wine_font() {
     "$common_root/scripts/windows/half-width-font.py" "$file" "$index" "$wine_cjk_font" "$work/$wine_cjk_file"
 }
 
-# Ends the Wine prefix in use, with every process of it.
+# Ends the Wine prefix that make_wine_prefix made last, with every process of it.
 end_wine_prefix() {
-    if [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]]; then wineserver -k 2>/dev/null || true; fi
+    if [[ -n ${wine_prefix_made:-} && -d $WINEPREFIX ]]; then wineserver -k 2>/dev/null || true; fi
 }
 
 # Makes a fresh 64-bit Wine prefix in $work whose display has this DPI, and
@@ -117,6 +134,7 @@ make_wine_prefix() {  # name dpi
     # discarded here: started later by a test, they would hold ctest's output
     # pipe open and the test would wait for them to end.
     mkdir -p "$WINEPREFIX"
+    wine_prefix_made=yes
     wineserver -p
     wineboot -i >/dev/null 2>&1
     # The fonts as above; windows without a window manager get Wine's own

@@ -13,58 +13,44 @@
 # The version is the project's (project() in CMakeLists.txt). Every date and
 # time inside the artefacts is the commit's (SOURCE_DATE_EPOCH), build paths
 # are mapped away and the executables carry no link time, so two runs on one
-# commit give the same bytes. The builds go to build/package/. JOBS sets the
-# build's parallelism (default 2).
+# commit give the same bytes (scripts/release.sh configures the builds). The
+# builds go to build/package/linux, win64 and win32; one already there, as
+# scripts/test-all.sh leaves the builds it tested, is brought up to date and
+# used, keeping its options (its tests too); a new one is made without tests.
+# JOBS sets the builds' parallelism (default 2).
 #
 # Debian packages: cmake ninja-build g++ qt6-base-dev nlohmann-json3-dev
 # dpkg-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
 # python3
 set -euo pipefail
-# The physical path, symbolic links resolved: the compiler names the build
-# folder in the debug information by getcwd(), and the prefix maps below must
-# match that name to map it away.
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
+# shellcheck source=SCRIPTDIR/release.sh
+source "$(dirname "${BASH_SOURCE[0]}")/release.sh"
+root=$release_root
 out=$(realpath -m "${1:-$root/build/release}")
-jobs=${JOBS:-2}
-work=$root/build/package
 
-version=$(sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-[[ -n $version ]] || { echo "package.sh: no version in CMakeLists.txt" >&2; exit 1; }
+version=$(project_version)
 if [[ -n $(git -C "$root" status --porcelain --untracked-files=no) ]]; then
     echo "package.sh: the checkout has changes that are not committed; the artefacts carry the last commit's time" >&2
 fi
-SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
-export SOURCE_DATE_EPOCH
-export QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH
-export TZ=UTC LC_ALL=C.UTF-8
-prefix_map="-ffile-prefix-map=$root=."
+epoch=$(git -C "$root" log -1 --format=%ct)
 site=$(realpath -m "${WEB_SITE:-$root/build/web/site}")
 [[ -f $site/index.html ]] ||
     { echo "package.sh: no built site in $site (no index.html): build it with scripts/web/build-site.sh first" >&2; exit 1; }
-
-step() { printf '\n== %s\n' "$1"; }
 
 rm -rf "$out"
 mkdir -p "$out"
 
 step "Debian package"
-# Debian's hardening flags; the build's own paths are mapped away.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cppflags=$(cd "$root" && dpkg-buildflags --get CPPFLAGS)
-cxxflags=$(cd "$root" && dpkg-buildflags --get CXXFLAGS)
-ldflags=$(cd "$root" && dpkg-buildflags --get LDFLAGS)
-cmake -S "$root" -B "$work/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVO_TESTS=OFF \
-    -DCMAKE_CXX_FLAGS="$cppflags $cxxflags $prefix_map" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
-cmake --build "$work/linux" -j "$jobs"
-rm -rf "$work/cpack"
-cpack --config "$work/linux/CPackConfig.cmake" -B "$work/cpack" >/dev/null
-cp "$work/cpack"/*.deb "$out/"
+release_make linux
+rm -rf "$release_dir/cpack"
+release_env cpack --config "$release_dir/linux/CPackConfig.cmake" -B "$release_dir/cpack" >/dev/null
+cp "$release_dir/cpack"/*.deb "$out/"
 
 # The files in path order under one folder, each with the commit's time and
 # no extra fields, names stored as UTF-8 and marked so (the flag Windows'
 # Explorer reads for 说明.txt). Info-ZIP's zip cannot set that flag.
-make_zip() {  # folder (inside $work/stage), zip file
-    python3 - "$work/stage" "$1" "$2" "$SOURCE_DATE_EPOCH" <<'PYTHON'
+make_zip() {  # folder (inside $release_dir/stage), zip file
+    python3 - "$release_dir/stage" "$1" "$2" "$epoch" <<'PYTHON'
 import os, sys, time, zipfile
 stage, folder, target, epoch = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 stamp = time.gmtime(epoch)[:6]
@@ -94,25 +80,21 @@ readme_for_windows() {  # destination
 
 for arch in win64 win32; do
     step "Windows zip ($arch)"
-    toolchain=$root/cmake/mingw-w64.cmake
-    [[ $arch == win32 ]] && toolchain=$root/cmake/mingw-w64-i686.cmake
-    cmake -S "$root" -B "$work/$arch" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-        -DTAVO_TESTS=OFF -DCMAKE_CXX_FLAGS="$prefix_map" -DCMAKE_EXE_LINKER_FLAGS="-Wl,--no-insert-timestamp" >/dev/null
-    cmake --build "$work/$arch" -j "$jobs" --target TavoSaveEditor mmTavoSaveEditor KCheatFile tavo
+    release_make "$arch" TavoSaveEditor mmTavoSaveEditor KCheatFile tavo
     folder=TavoSaveTools-$version-$arch
-    rm -rf "$work/stage/$folder"
-    mkdir -p "$work/stage/$folder"
-    cp "$work/$arch"/programs/windows/{TavoSaveEditor,mmTavoSaveEditor,KCheatFile}.exe "$work/$arch/tavo/tavo.exe" \
-        "$work/stage/$folder/"
-    readme_for_windows "$work/stage/$folder/说明.txt"
+    rm -rf "$release_dir/stage/$folder"
+    mkdir -p "$release_dir/stage/$folder"
+    cp "$release_dir/$arch"/programs/windows/{TavoSaveEditor,mmTavoSaveEditor,KCheatFile}.exe "$release_dir/$arch/tavo/tavo.exe" \
+        "$release_dir/stage/$folder/"
+    readme_for_windows "$release_dir/stage/$folder/说明.txt"
     make_zip "$folder" "$out/$folder.zip"
 done
 
 step "web zip"
 folder=TavoSaveTools-$version-web
-rm -rf "$work/stage/$folder"
-mkdir -p "$work/stage"
-cp -R "$site" "$work/stage/$folder"
+rm -rf "$release_dir/stage/$folder"
+mkdir -p "$release_dir/stage"
+cp -R "$site" "$release_dir/stage/$folder"
 make_zip "$folder" "$out/$folder.zip"
 
 step "SHA256SUMS"

@@ -14,46 +14,159 @@
 #     programs started under Wine, tavo.exe compared with the Linux tavo of
 #     step 1; the web zip compared with the site.
 # Screenshots land in build/artifacts/.
+#
+# Each configuration is built once: the Linux and the 64-bit Windows builds
+# are the release's (scripts/release.sh, in build/package/), so the release is
+# made from the programs the tests ran, and the web zip from the site the
+# browser suite ran. Stages that mostly wait (for browsers, Wine, an X
+# server) run beside stages that compute; each such stage's output is shown
+# when it ends, and kept in build/logs/. The run ends with a table of the
+# stages and their times.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd -P)
 cd "$root"
+# shellcheck source=SCRIPTDIR/release.sh
+source scripts/release.sh
 jobs=$(nproc)
 artifacts=build/artifacts
+logs=build/logs
+linux=$release_dir/linux
+win64=$release_dir/win64
+site=build/web/site
 
-step() { printf '\n=== %s (%s)\n' "$1" "$(date +%T)"; }
+# ---------------------------------------------------------------------------
+# Stages, timed. `run_stage NAME FUNCTION` runs a stage here; `start_stage NAME
+# FUNCTION` starts it beside what follows, and `finish_stage NAME FUNCTION`
+# waits for it. Each stage's row in the table: when it started, counted from
+# the start of the run, and how long it took (minutes:seconds).
 
-step "installing what is missing"
-scripts/install-deps.sh
+stage_rows=()
+now() { date +%s; }
+run_start=$(now)
+rm -rf "$logs"
+mkdir -p "$logs"
 
-step "Linux build and tests"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVO_BENCH=ON
-cmake --build build/test --parallel "$jobs"
-ctest --test-dir build/test --output-on-failure --parallel "$jobs"
+clock() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 
-step "browser suite in Chromium, Firefox and WebKit"
-# The tests compare with build/test's web_native_player.
-JOBS=$jobs scripts/web/build-site.sh build/web/site
-scripts/web/browser-tests.sh build/web/site "$artifacts/web"
+add_row() {  # name start end
+    stage_rows+=("$(printf '%-70s %6s %6s' "$1" "$(clock $(($2 - run_start)))" "$(clock $(($3 - $2)))")")
+}
 
-step "tests with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVO_SANITIZE=ON
-cmake --build build/sanitize --parallel "$jobs"
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs"
+declare -A stage_pid stage_start
+# On the way out: the stages still running beside are ended, and the table
+# shows every stage that ended.
+end_of_run() {
+    local status=$? name
+    for name in "${!stage_pid[@]}"; do
+        pkill -TERM -P "${stage_pid[$name]}" 2>/dev/null || true
+        kill "${stage_pid[$name]}" 2>/dev/null || true
+    done
+    printf '\n%-70s %6s %6s\n' stage start time
+    local row
+    for row in "${stage_rows[@]}"; do printf '%s\n' "$row"; done
+    printf '%-70s %6s %6s\n' total "" "$(clock $(($(now) - run_start)))"
+    [[ $status -eq 0 ]] || echo "test-all: FAILED (exit status $status)"
+}
+trap end_of_run EXIT
 
-step "fuzzing loads, edits and saves"
-fuzz/run.sh "${FUZZ_SECONDS:-60}" "$root/build/fuzz"
+heading() { printf '\n=== %s (%s)\n' "$1" "$(date +%T)"; }
 
-step "Linux programs as real windows under Xvfb"
-scripts/linux/xvfb-smoke.sh build/test "$artifacts/linux"
+run_stage() {  # name function
+    local start
+    start=$(now)
+    heading "$1"
+    "$2"
+    add_row "$1" "$start" "$(now)"
+}
 
-step "Windows programs under Wine"
-scripts/windows/build-and-test.sh build/windows "$artifacts/windows"
+start_stage() {  # name function
+    heading "$1: started beside what follows, its output in $logs/$2.log"
+    stage_start[$1]=$(now)
+    { "$2"; local status=$?; now >"$logs/$2.end"; exit $status; } >"$logs/$2.log" 2>&1 &
+    stage_pid[$1]=$!
+}
 
-step "release artefacts: the Debian package installed, the Windows zips under Wine"
-JOBS=$jobs scripts/package.sh build/release
-(cd build/release && sha256sum --check --quiet SHA256SUMS)
-scripts/linux/deb-test.sh build/release/*.deb
-scripts/windows/zip-test.sh build/release build/test/tavo/tavo
-scripts/web/zip-test.sh build/release build/web/site
+finish_stage() {  # name function
+    local status=0
+    wait "${stage_pid[$1]}" || status=$?
+    unset "stage_pid[$1]"
+    heading "$1: ended"
+    cat "$logs/$2.log"
+    [[ $status -eq 0 ]] || { echo "test-all: $1 failed" >&2; exit 1; }
+    add_row "$1 (beside)" "${stage_start[$1]}" "$(cat "$logs/$2.end")"
+}
 
-step "every test passed"
+# ---------------------------------------------------------------------------
+# The stages.
+
+install() { scripts/install-deps.sh all; }
+
+linux_build_and_tests() {
+    release_configure linux "$linux" -DTAVO_BENCH=ON
+    release_build "$linux" --parallel "$jobs"
+    ctest --test-dir "$linux" --output-on-failure --parallel "$jobs"
+}
+
+xvfb_smoke() { scripts/linux/xvfb-smoke.sh "$linux" "$artifacts/linux"; }
+
+web_site() { JOBS=$jobs scripts/web/build-site.sh "$site"; }
+
+# The tests compare with the Linux build's web_native_player.
+browser_suite() {
+    WEB_NATIVE_PLAYER=$linux/tests/web/web_native_player scripts/web/browser-tests.sh "$site" "$artifacts/web"
+}
+
+sanitizers() {
+    cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVO_SANITIZE=ON >/dev/null
+    cmake --build build/sanitize --parallel "$jobs"
+    ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs"
+}
+
+fuzzing() { fuzz/run.sh "${FUZZ_SECONDS:-60}" "$root/build/fuzz"; }
+
+# The 64-bit Windows build, its tests included; build-and-test.sh then finds
+# it built.
+windows_build() {
+    release_configure win64 "$win64" -DTAVO_TESTS=ON
+    release_build "$win64" --parallel "$jobs"
+}
+
+windows_tests() { JOBS=$jobs scripts/windows/build-and-test.sh "$win64" "$artifacts/windows"; }
+
+# The 32-bit Windows build, which only the release has: its programs.
+windows_32_build() { JOBS=$jobs release_make win32 TavoSaveEditor mmTavoSaveEditor KCheatFile tavo; }
+
+# The release from the builds above (package.sh finds them built).
+release() {
+    JOBS=$jobs scripts/package.sh build/release
+    (cd build/release && sha256sum --check --quiet SHA256SUMS)
+}
+
+deb_test() { scripts/linux/deb-test.sh build/release/*.deb; }
+
+zip_tests() {
+    scripts/windows/zip-test.sh build/release "$linux/tavo/tavo"
+    scripts/web/zip-test.sh build/release "$site"
+}
+
+# What computes runs here, one stage after another on every core; what mostly
+# waits starts beside it as soon as what it needs is built.
+run_stage "installing what is missing" install
+run_stage "Linux build and tests" linux_build_and_tests
+start_stage "Linux programs as real windows under Xvfb" xvfb_smoke
+run_stage "browser version built" web_site
+start_stage "browser suite in Chromium, Firefox and WebKit" browser_suite
+run_stage "Windows programs built (64-bit)" windows_build
+finish_stage "Linux programs as real windows under Xvfb" xvfb_smoke
+start_stage "Windows programs under Wine, at 96, 144 and 192 DPI" windows_tests
+run_stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer" sanitizers
+start_stage "fuzzing loads, edits and saves (one core, bounded time)" fuzzing
+run_stage "Windows programs built (32-bit, for the release)" windows_32_build
+run_stage "release files made from the builds above" release
+start_stage "Debian package: lintian, installed, its programs, removed" deb_test
+run_stage "zips: the Windows programs under Wine, the web zip" zip_tests
+finish_stage "Debian package: lintian, installed, its programs, removed" deb_test
+finish_stage "browser suite in Chromium, Firefox and WebKit" browser_suite
+finish_stage "Windows programs under Wine, at 96, 144 and 192 DPI" windows_tests
+finish_stage "fuzzing loads, edits and saves (one core, bounded time)" fuzzing
+heading "every test passed"

@@ -14,10 +14,7 @@
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/../common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
-if [[ $# -ne 1 ]]; then
-    echo "usage: $0 PACKAGE.deb" >&2
-    exit 2
-fi
+expect_arguments $# 1 1 "PACKAGE.deb"
 deb=$(realpath "$1")
 package=$(dpkg-deb -f "$deb" Package)
 version=$(dpkg-deb -f "$deb" Version)

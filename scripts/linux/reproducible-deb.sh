@@ -15,18 +15,12 @@
 #
 # Debian packages: those of scripts/package.sh, and git, binutils
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)
+# shellcheck source=SCRIPTDIR/../common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
+root=$(cd "$common_root" && pwd -P)
 commit=$(git -C "$root" rev-parse --verify "${1:-HEAD}^{commit}")
 out=$(realpath -m "${2:-$root/build/reproducible}")
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tavo-reproducible.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "reproducible-deb: $*" >&2
-    exit 1
-}
-step() { printf '\n== %s\n' "$1"; }
+common_init reproducible-deb
 
 # Paths of very different lengths (and so different positions of everything
 # behind them), neither a prefix of the other.

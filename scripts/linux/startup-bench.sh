@@ -8,14 +8,10 @@
 #   startup-bench.sh BUILD_DIR [ROUNDS]
 # Builds what it needs (the programs, bare_dialog and first_paint_probe) in
 # BUILD_DIR. ROUNDS defaults to 20.
-set -euo pipefail
 # shellcheck source=SCRIPTDIR/../common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
-
-if [[ $# -lt 1 || $# -gt 2 ]]; then
-    echo "usage: $0 BUILD_DIR [ROUNDS]" >&2
-    exit 2
-fi
+set -euo pipefail
+expect_arguments $# 1 2 "BUILD_DIR [ROUNDS]"
 build=$(realpath "$1")
 rounds=${2:-20}
 

@@ -11,16 +11,12 @@
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/../common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
-
-if [[ $# -ne 2 ]]; then
-    echo "usage: $0 BUILD_DIR OUT_DIR" >&2
-    exit 2
-fi
+common_init xvfb-smoke
+expect_arguments $# 2 2 "BUILD_DIR OUT_DIR"
 build=$(realpath "$1")
 programs_dir=$build/programs/linux
 out_dir=$2
 mkdir -p "$out_dir"
-common_init xvfb-smoke
 
 # Starts a program, checks its caption and screenshots its window, whose id
 # it leaves in $id.

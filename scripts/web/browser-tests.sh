@@ -11,6 +11,12 @@
 # WEB_ENGINES=chromium,firefox narrows the engines; extra arguments after
 # "--" go to node (--test-name-pattern=..., say).
 #
+# Each engine runs the suite in a node process of its own, the engines side by
+# side (WEB_JOBS of them at a time, default all): most of a test's time is
+# spent waiting for a browser's answer, not computing. The tests that drive
+# no browser run in each. Each engine's output is shown when it ends, with
+# its time.
+#
 # Debian packages: chromium firefox-esr webkit2gtk-driver xvfb; npm packages
 # from tests/web/package-lock.json (scripts/install-deps.sh installs both).
 set -euo pipefail
@@ -34,5 +40,29 @@ export WEB_SITE=$site WEB_ARTIFACTS=$out WEB_DOWNLOADS=$work/downloads
 rm -rf "$out"
 mkdir -p "$out"
 cd "$root/tests/web"
-# One test file at a time: each starts browsers, and two cores are few.
-node --test --test-concurrency=1 "$@" ./*.test.mjs
+IFS=, read -ra engines <<<"${WEB_ENGINES:-chromium,firefox,webkit}"
+failed=()
+running=0
+declare -A engine_of started
+# Waits for the next engine to end, and shows its output and time.
+finish_engine() {
+    local pid status=0
+    wait -n -p pid "${!engine_of[@]}" || status=$?
+    local engine=${engine_of[$pid]}
+    unset "engine_of[$pid]"
+    running=$((running - 1))
+    [[ $status -eq 0 ]] || failed+=("$engine")
+    printf '\n--- %s: %s in %d s\n' "$engine" "$([[ $status -eq 0 ]] && echo passed || echo FAILED)" \
+        $((SECONDS - started[$engine]))
+    cat "$work/$engine.log"
+}
+for engine in "${engines[@]}"; do
+    [[ $running -lt ${WEB_JOBS:-${#engines[@]}} ]] || finish_engine
+    started[$engine]=$SECONDS
+    # One test file at a time: each starts browsers.
+    WEB_ENGINES=$engine node --test --test-concurrency=1 "$@" ./*.test.mjs >"$work/$engine.log" 2>&1 &
+    engine_of[$!]=$engine
+    running=$((running + 1))
+done
+while [[ $running -gt 0 ]]; do finish_engine; done
+[[ ${#failed[@]} -eq 0 ]] || fail "the suite failed in ${failed[*]}"

@@ -19,8 +19,7 @@ build=$root/build/web/wasm
 # The machine's Node may not be Debian's, whose modules emscripten needs.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-version=$(sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-[[ -n $version ]] || { echo "build-site.sh: no version in CMakeLists.txt" >&2; exit 1; }
+version=$(project_version)
 
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root=." >/dev/null

@@ -9,12 +9,11 @@
 #
 # Debian packages: python3
 set -euo pipefail
-if [[ $# -ne 2 ]]; then
-    echo "usage: $0 RELEASE_DIR SITE_DIR" >&2
-    exit 2
-fi
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-version=$(sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+# shellcheck source=SCRIPTDIR/../common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
+expect_arguments $# 2 2 "RELEASE_DIR SITE_DIR"
+root=$common_root
+version=$(project_version)
 python3 - "$1/TavoSaveTools-$version-web.zip" "$2" "TavoSaveTools-$version-web" \
     "$(git -C "$root" log -1 --format=%ct)" <<'PYTHON'
 import os, sys, time, zipfile

@@ -18,19 +18,20 @@
 # googletest wine wine64 fonts-wine xvfb xdotool imagemagick fonts-noto-cjk
 # python3-fonttools locales
 set -euo pipefail
-
-# shellcheck source=SCRIPTDIR/../common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
+# shellcheck source=SCRIPTDIR/../release.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../release.sh"
+common_init wine
 root=$common_root
 build=$(realpath -m "${1:-$root/build-win}")
 shots=$(realpath -m "${2:-$build/screenshots}")
 jobs=${JOBS:-2}
-common_init wine
 
 step "configure and build in $build"
-cmake -S "$root" -B "$build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$jobs"
+# The release's 64-bit build (scripts/release.sh), its tests included: given
+# build/package/win64, scripts/package.sh makes the zip from the programs
+# tested here.
+release_configure win64 "$build" -DTAVO_TESTS=ON
+release_build "$build" -j "$jobs"
 
 step "virtual display"
 start_xvfb 1600x1200

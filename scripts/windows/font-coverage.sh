@@ -7,13 +7,11 @@
 #
 #   scripts/windows/font-coverage.sh FAMILY
 set -euo pipefail
-
-if [[ $# -ne 1 ]]; then
-    echo "usage: $0 FAMILY" >&2
-    exit 2
-fi
+# shellcheck source=SCRIPTDIR/../common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
+expect_arguments $# 1 1 "FAMILY"
 family=$1
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+root=$common_root
 export LC_ALL=C.UTF-8
 
 IFS='|' read -r found file index < <(fc-match -f '%{family[0]}|%{file}|%{index}\n' "$family")

@@ -7,8 +7,10 @@
 # The probe is the smallest 32-bit ELF program that calls exit(0): an ELF
 # header, one loadable segment, and `mov eax,1; xor ebx,ebx; int 0x80`.
 set -u
-probe=$(mktemp "${TMPDIR:-/tmp}/runs-32-bit.XXXXXX")
-trap 'rm -f "$probe"' EXIT
+# shellcheck source=SCRIPTDIR/../common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
+common_init runs-32-bit
+probe=$work/probe
 {
     # ELF header: 32-bit, little-endian, executable, i386, entry 0x08048054,
     # program headers at 52, one of 32 bytes.

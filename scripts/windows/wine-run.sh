@@ -7,8 +7,10 @@
 # failed", before the test's first line); such a run is started once more. A
 # test that ran and failed is never run again.
 set -u
-output=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
-trap 'rm -f "$output"' EXIT
+# shellcheck source=SCRIPTDIR/../common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
+common_init wine-run
+output=$work/output
 for attempt in 1 2; do
     status=0
     wine "$@" >"$output" 2>&1 </dev/null || status=$?

@@ -23,10 +23,7 @@
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/../common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
-if [[ $# -ne 2 ]]; then
-    echo "usage: $0 ARTIFACT_DIR LINUX_TAVO" >&2
-    exit 2
-fi
+expect_arguments $# 2 2 "ARTIFACT_DIR LINUX_TAVO"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 artifacts=$(realpath "$1")
 linux_tavo=$(realpath "$2")
