@@ -376,6 +376,10 @@ function createUi(root, home) {
       if (boxOpen) focusAfterBox = target;
       else target.focus();
     },
+    focusedControl(handle) {
+      const at = where(document.activeElement);
+      return at && at.handle === handle ? at.id : IDC_STATIC;
+    },
     selectAllText(handle, id) { control(handle, id).input.select(); },
     insertTab(handle, id, index, title) {
       const c = control(handle, id);

@@ -33,6 +33,7 @@ EM_JS(void, ui_set_rows, (int handle, int id, const char* rows),
 EM_JS(void, ui_select_row, (int handle, int id, int row), { Module["ui"].selectRow(handle, id, row); });
 EM_JS(int, ui_selected_row, (int handle, int id), { return Module["ui"].selectedRow(handle, id); });
 EM_JS(void, ui_focus, (int handle, int id), { Module["ui"].focus(handle, id); });
+EM_JS(int, ui_focused_control, (int handle), { return Module["ui"].focusedControl(handle); });
 EM_JS(void, ui_select_all_text, (int handle, int id), { Module["ui"].selectAllText(handle, id); });
 EM_JS(void, ui_insert_tab, (int handle, int id, int index, const char* title),
       { Module["ui"].insertTab(handle, id, index, UTF8ToString(title)); });
@@ -124,28 +125,20 @@ bool WebWindow::isChecked(int id) const { return ui_is_checked(m_handle, id) != 
 
 void WebWindow::addRow(int id, const std::string& row) {
     List& l = list(id);
-    const ControlTemplate* c = findControl(m_dialog.Template(), id);
-    if (c != nullptr && (c->styles & style::Sorted) != 0) {
-        l.rows.insert(std::upper_bound(l.rows.begin(), l.rows.end(), row), row);
-    } else {
-        l.rows.push_back(row);
-    }
+    l.rows.push_back(row);
     l.shown = false;
 }
 
 int WebWindow::rowCount(int id) const { return static_cast<int>(const_cast<WebWindow*>(this)->list(id).rows.size()); }
-std::string WebWindow::rowText(int id, int row) const {
-    return const_cast<WebWindow*>(this)->list(id).rows.at(static_cast<std::size_t>(row));
-}
 
 void WebWindow::setSelectedRow(int id, int row) {
-    List& l = list(id);
-    showRows(id, l);
-    ui_select_row(m_handle, id, row < rowCount(id) ? row : -1);
+    showRows(id, list(id));
+    ui_select_row(m_handle, id, row);
 }
 
 int WebWindow::selectedRow(int id) const { return ui_selected_row(m_handle, id); }
 void WebWindow::focus(int id) { ui_focus(m_handle, id); }
+int WebWindow::focusedControl() const { return ui_focused_control(m_handle); }
 void WebWindow::selectAllText(int id) { ui_select_all_text(m_handle, id); }
 
 void WebWindow::insertTab(int id, int index, const std::string& title) {
