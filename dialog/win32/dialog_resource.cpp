@@ -1,8 +1,10 @@
 #include "dialog/win32/dialog_resource.h"
 
-#include "dialog/win32/wide_text.h"
+#include "wintext/wide_text.h"
 
 namespace dlg::win32 {
+
+using wintext::widen;
 namespace {
 
 // The atoms dialog templates use for the predefined control classes.

@@ -6,9 +6,12 @@
 
 #include "dialog/dialog.h"
 #include "dialog/win32/dialog_resource.h"
-#include "dialog/win32/wide_text.h"
+#include "wintext/wide_text.h"
 
 namespace dlg::win32 {
+
+using wintext::narrow;
+using wintext::widen;
 namespace {
 
 // Posted for Enter or Esc to the dialog whose control has the focus: wParam
