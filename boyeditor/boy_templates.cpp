@@ -21,7 +21,7 @@ constexpr unsigned kList = style::VScroll | style::TabStop;
 constexpr unsigned kSortedList = kList | style::Sorted;
 // A tool list's row index is the tool's byte in the save, and the layer shows
 // a sorted list's rows in byte order: the table must be in that order already.
-static_assert(std::ranges::is_sorted(choicelists::kToolList));
+static_assert(std::is_sorted(choicelists::kToolList.begin(), choicelists::kToolList.end()));
 
 using namespace main_ids;
 // clang-format off
