@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -442,47 +442,25 @@ TEST(TavoOptionsEnd, APathStartingWithADashWorksAfterTheDoubleDash) {
     EXPECT_EQ(loadRecord<GirlSaveFormat>(dir.path("-farm.sav")).money, 7u);
 }
 
-// One line of the dry run's list: "  0x1AD4: 0xE1 -> 0x05".
-struct ListedChange {
-    std::size_t offset;
-    std::uint8_t before;
-    std::uint8_t after;
-    bool operator==(const ListedChange&) const = default;
-};
-
-struct DryRunListing {
-    std::vector<ListedChange> changes;
-    std::uint32_t checksumBefore = 0;
-    std::uint32_t checksumAfter = 0;
-};
-
-DryRunListing parseDryRun(const std::string& text) {
-    DryRunListing listing;
-    const std::regex change(R"(  0x([0-9A-F]{4}): 0x([0-9A-F]{2}) -> 0x([0-9A-F]{2}))");
-    const std::regex checksum(R"(校验和: 0x([0-9A-F]{6}) -> 0x([0-9A-F]{6}))");
-    std::istringstream lines(text);
-    std::smatch match;
-    for (std::string line; std::getline(lines, line);) {
-        const auto number = [&](std::size_t i) {
-            return static_cast<std::uint32_t>(std::stoul(match[i], nullptr, 16));
-        };
-        if (std::regex_match(line, match, change)) {
-            listing.changes.push_back(
-                {number(1), static_cast<std::uint8_t>(number(2)), static_cast<std::uint8_t>(number(3))});
-        } else if (std::regex_match(line, match, checksum)) {
-            listing.checksumBefore = number(1);
-            listing.checksumAfter = number(2);
-        }
-    }
-    return listing;
-}
-
-std::vector<ListedChange> differences(const Bytes& before, const Bytes& after) {
-    std::vector<ListedChange> changed;
+// What a dry run prints, whole, for a save that a real set turns from
+// `before` into `after`: every byte that differs, "  0x1AD4: 0xE1 -> 0x05",
+// in the order of the file, then the stored checksum before and after.
+std::string dryRunText(const Bytes& before, const Bytes& after, std::uint32_t checksumBefore,
+                       std::uint32_t checksumAfter) {
+    const auto hex = [](std::uint32_t value, int digits) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(value));
+        return std::string(text);
+    };
+    std::string text;
     for (std::size_t i = 0; i < before.size(); ++i) {
-        if (before[i] != after[i]) changed.push_back({i, before[i], after[i]});
+        if (before[i] != after[i])
+            text += "  " + hex(static_cast<std::uint32_t>(i), 4) + ": " + hex(before[i], 2) + " -> " +
+                    hex(after[i], 2) + "\n";
     }
-    return changed;
+    text = text.empty() ? "没有字节会改变。\n" : "会改变的字节（偏移: 原值 -> 新值）：\n" + text;
+    return text + "校验和: " + hex(checksumBefore, 6) + " -> " + hex(checksumAfter, 6) +
+           "\n试运行，没有写入任何数据。\n";
 }
 
 TYPED_TEST(EditionTest, DryRunWritesNothingAndListsExactlyWhatSetThenWrites) {
@@ -499,15 +477,12 @@ TYPED_TEST(EditionTest, DryRunWritesNothingAndListsExactlyWhatSetThenWrites) {
         ASSERT_EQ(dryRun.status, tavo::kSuccess) << dryRun.err;
         EXPECT_EQ(dryRun.err, "");
         EXPECT_EQ(dir.read("farm.sav"), before) << joined(args);
-        EXPECT_NE(dryRun.out.find("没有写入任何数据"), std::string::npos);
 
         args.erase(args.begin() + 1);
         ASSERT_EQ(runTavo(args).status, tavo::kSuccess);
         const Bytes after = dir.read("farm.sav");
-        const DryRunListing listing = parseDryRun(dryRun.out);
-        EXPECT_EQ(listing.changes, differences(before, after)) << joined(args);
-        EXPECT_EQ(listing.checksumBefore, storedChecksum<Format>(before));
-        EXPECT_EQ(listing.checksumAfter, storedChecksum<Format>(after));
+        EXPECT_EQ(dryRun.out, dryRunText(before, after, storedChecksum<Format>(before), storedChecksum<Format>(after)))
+            << joined(args);
     }
 }
 
@@ -550,8 +525,8 @@ TEST(TavoDryRun, ASetThatChangesNothingSaysSoAndABusySaveIsRefusedAsBySet) {
     const std::string path = dir.write("farm.sav", save);
     const Outcome same = runTavo({"set", "girl", path, "money=1234", "--dry-run"});
     EXPECT_EQ(same.status, tavo::kSuccess) << same.err;
-    EXPECT_NE(same.out.find("没有字节会改变"), std::string::npos) << same.out;
-    EXPECT_EQ(parseDryRun(same.out).checksumBefore, parseDryRun(same.out).checksumAfter);
+    const std::uint32_t checksum = storedChecksum<GirlSaveFormat>(save);
+    EXPECT_EQ(same.out, dryRunText(save, save, checksum, checksum));
 
     // A save that another program holds is refused, as a real set would refuse it.
     fileio::testing::MemoryFileSystem memory;
