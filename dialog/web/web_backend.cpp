@@ -2,6 +2,7 @@
 
 #include "dialog/dialog_rules.h"
 #include "dialog/screen_reader.h"
+#include "dialog/web/web_constants.h"
 #include "dialog/web/web_narrow.h"
 
 #include <emscripten/emscripten.h>
@@ -12,6 +13,7 @@
 
 // The page's side of the backend (ui.js); windows are known there by handle.
 // Texts cross as UTF-8; a text coming back is malloc'ed by the page.
+EM_JS(void, ui_constants, (const char* json), { Module["ui"].constants(JSON.parse(UTF8ToString(json))); });
 EM_JS(void, ui_window, (int handle, int parent, int hostId, const char* caption, int width, int height),
       { Module["ui"].window(handle, parent, hostId, UTF8ToString(caption), width, height); });
 EM_JS(void, ui_control,
@@ -57,12 +59,6 @@ namespace dlg::web {
 namespace {
 
 constexpr DialogScale kScale{};
-
-// What the layer says of a control, for the page.
-namespace trait {
-constexpr int InTabCycle = 1;     // reached by Tab
-constexpr int ReportsClicks = 2;  // a click is a command
-}  // namespace trait
 
 int traitsOf(const ControlTemplate& c) {
     int traits = 0;
@@ -170,6 +166,7 @@ void WebWindow::setIcon(int iconId) {
 void WebWindow::end(int result) { ui_end(m_handle, result); }
 
 WebWindow& WebBackend::add(CDialog& dialog, WebWindow* parent, int hostId) {
+    if (m_windows.empty()) ui_constants(pageConstants().c_str());
     const int handle = static_cast<int>(m_windows.size()) + 1;
     m_windows.push_back(std::make_unique<WebWindow>(dialog, handle, parent));
     WebWindow& window = *m_windows.back();
