@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <stdexcept>
 
 #include "dialog/dialog.h"
 #include "dialog/headless/headless_backend.h"
@@ -148,6 +149,18 @@ TEST(DialogKeys, TabGoesRoundTheWindowAndItsShownPageAndEnterOnAPageIsNoButtonOf
     dialog.second.EndDialog(dlg::IDOK);
     EXPECT_EQ(dialog.tabCycle(), (std::vector<Stop>{{host, kTabs}, {host, kButton}}));
     dlg::setBackend(nullptr);
+}
+
+// A program that forgot to set its backend is told so, not crashed.
+TEST(DialogBackend, ADialogWithoutABackendSaysSo) {
+    dlg::setBackend(nullptr);
+    dlg::CDialog dialog(pagekeys::kWindow);
+    try {
+        dialog.DoModal();
+        ADD_FAILURE() << "DoModal ran without a backend";
+    } catch (const std::logic_error& error) {
+        EXPECT_STREQ(error.what(), "no window system backend was set");
+    }
 }
 
 class HeadlessFocusPlayer : public focusrule::Player {
