@@ -1,5 +1,6 @@
 #include "boyeditor/boy_templates.h"
 
+#include <algorithm>
 #include <array>
 
 #include "boyeditor/resource.h"
@@ -18,6 +19,9 @@ constexpr unsigned kButton = style::TabStop;
 constexpr unsigned kNumber = style::Digits | style::RightAlign | style::AutoHScroll | style::TabStop;
 constexpr unsigned kList = style::VScroll | style::TabStop;
 constexpr unsigned kSortedList = kList | style::Sorted;
+// A tool list's row index is the tool's byte in the save, and the layer shows
+// a sorted list's rows in byte order: the table must be in that order already.
+static_assert(std::is_sorted(choicelists::kToolList.begin(), choicelists::kToolList.end()));
 
 using namespace main_ids;
 // clang-format off

@@ -19,64 +19,6 @@ constexpr char kInfoText[] = "先打开VBA存档，改好后按“保  存”";
 
 }  // namespace
 
-bool CPageTabCtrl::AddPage(const std::string& title, dlg::CDialog& page, int templateId) {
-    if (m_pageCount >= kCapacity) return false;
-    m_titles[m_pageCount] = title;
-    m_pages[m_pageCount] = &page;
-    m_templateIds[m_pageCount] = templateId;
-    ++m_pageCount;
-    return true;
-}
-
-void CPageTabCtrl::CreatePages() {
-    for (int i = 0; i < m_pageCount; ++i) {
-        m_pages[i]->CreateChild(Owner(), Id());
-        InsertItem(i, m_titles[i]);
-    }
-    LayoutPages();
-}
-
-// Page 0 is shown, the others hidden, all of them placed below the tabs.
-void CPageTabCtrl::LayoutPages() {
-    placePages();
-    for (int i = 0; i < m_pageCount; ++i) {
-        m_pages[i]->ShowWindow(i == 0 ? dlg::Visibility::Shown : dlg::Visibility::Hidden);
-    }
-}
-
-// Every page fills the tab control's client area below tab 0: from tab 0's
-// left edge, one pixel below it, 2 pixels narrower and 3 shorter.
-void CPageTabCtrl::placePages() {
-    const dlg::Rect client = GetClientRect();
-    const dlg::Rect tab = GetItemRect(0);
-    const dlg::Rect page{tab.left, tab.bottom + 1, client.right - 2, client.bottom - 2};
-    for (int i = 0; i < m_pageCount; ++i) m_pages[i]->SetWindowPos(page);
-}
-
-// On a display of another scale the tabs and the client area have new sizes:
-// the pages follow them, and the page shown stays shown.
-void CPageTabCtrl::OnSize() { placePages(); }
-
-void CPageTabCtrl::OnLButtonDown() { showFocusedTabsPage(); }
-
-// A tab chosen with the arrow keys shows its page too, so the tab and the page
-// shown never disagree.
-void CPageTabCtrl::OnSelChange() { showFocusedTabsPage(); }
-
-void CPageTabCtrl::showFocusedTabsPage() { switchTo(GetCurFocus()); }
-
-void CPageTabCtrl::ShowPage(int index) {
-    switchTo(index);
-    SetCurSel(index);
-}
-
-void CPageTabCtrl::switchTo(int index) {
-    if (index == m_currentPage || index < 0 || index >= m_pageCount) return;
-    m_pages[m_currentPage]->ShowWindow(dlg::Visibility::Hidden);
-    m_currentPage = index;
-    m_pages[m_currentPage]->ShowWindow(dlg::Visibility::Shown);
-}
-
 CSaveEditorDlg::CSaveEditorDlg(fileio::IFileSystem& fileSystem)
     : CDialog(kMainDialog),
       m_image(fileSystem),

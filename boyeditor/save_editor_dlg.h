@@ -2,43 +2,25 @@
 // TavoSaveEditor's main window: open and save buttons, the tab control with
 // the four pages, and the flows that join the pages to the save image.
 
-#include <array>
 #include <string>
 
 #include "boyeditor/pages.h"
 #include "boysave/save_values.h"
 #include "dialog/dialog.h"
+#include "dialog/tab_pages.h"
 
 namespace boyeditor {
 
-// Keeps the pages of a tab control: registers them, creates them as its own
-// children, places them below the tabs and switches them on a mouse press.
-class CPageTabCtrl : public dlg::CTabCtrl {
+// The tab control of the four pages; the layer keeps, places and switches them.
+class CPageTabCtrl : public dlg::CTabPages {
 public:
     static constexpr int kCapacity = 16;
 
-    bool AddPage(const std::string& title, dlg::CDialog& page, int templateId);
-    void CreatePages();
-    void LayoutPages();
-    void OnLButtonDown() override;
-    void OnSelChange() override;
-    void OnSize() override;
-    // Shows page `index` and selects its tab.
-    void ShowPage(int index);
-
-    int PageCount() const { return m_pageCount; }
-    int CurrentPage() const { return m_currentPage; }
-
-private:
-    void placePages();
-    void showFocusedTabsPage();
-    void switchTo(int index);
-
-    std::array<std::string, kCapacity> m_titles;
-    std::array<int, kCapacity> m_templateIds{};
-    std::array<dlg::CDialog*, kCapacity> m_pages{};
-    int m_pageCount = 0;
-    int m_currentPage = 0;
+    CPageTabCtrl() : CTabPages(kCapacity) {}
+    // The page's window is made from the page's own template.
+    bool AddPage(const std::string& title, dlg::CDialog& page, int /*templateId*/) {
+        return CTabPages::AddPage(title, page);
+    }
 };
 
 class CSaveEditorDlg : public dlg::CDialog {

@@ -47,14 +47,19 @@ public:
     virtual void setChecked(int id, bool checked) = 0;
     virtual bool isChecked(int id) const = 0;
 
-    // Drop-down lists; row -1 is "no row selected".
-    virtual void addRow(int id, const std::string& row) = 0;  // a Sorted list inserts in order
+    // Drop-down lists; row -1 is "no row selected". Rows are shown in the
+    // order they are added, and only a row that is there is selected: the
+    // layer sorts and checks them (CDialog).
+    virtual void addRow(int id, const std::string& row) = 0;
     virtual int rowCount(int id) const = 0;
-    virtual std::string rowText(int id, int row) const = 0;
     virtual void setSelectedRow(int id, int row) = 0;
     virtual int selectedRow(int id) const = 0;
 
+    // The keyboard focus goes into a control the layer says takes it.
     virtual void focus(int id) = 0;
+    // This window's control that has the keyboard focus; IDC_STATIC when the
+    // focus is in no control of this window (a page's controls are the page's).
+    virtual int focusedControl() const = 0;
     virtual void selectAllText(int id) = 0;  // an edit's whole text
 
     // Tab controls; rectangles in pixels, in the tab control's client coordinates.

@@ -73,7 +73,7 @@ void CDialog::EnableItem(int id, bool enabled) { Window().setEnabled(id, enabled
 bool CDialog::IsItemEnabled(int id) const { return Window().isEnabled(id); }
 void CDialog::CheckButton(int id, bool checked) { Window().setChecked(id, checked); }
 bool CDialog::IsButtonChecked(int id) const { return Window().isChecked(id); }
-void CDialog::SetCurSel(int id, int row) { Window().setSelectedRow(id, row < GetRowCount(id) ? row : -1); }
+void CDialog::SetCurSel(int id, int row) { Window().setSelectedRow(id, row >= 0 && row < GetRowCount(id) ? row : -1); }
 int CDialog::GetCurSel(int id) const { return Window().selectedRow(id); }
 int CDialog::GetRowCount(int id) const { return Window().rowCount(id); }
 
@@ -89,13 +89,26 @@ void CDialog::SetWindowPos(const Rect& pixels) { Window().place(pixels); }
 void CDialog::SetIcon(int iconId) { Window().setIcon(iconId); }
 
 void CDialog::GotoDlgCtrl(int id) {
-    Window().focus(id);
     const ControlTemplate* control = findControl(m_template, id);
-    if (control != nullptr && control->kind == ControlKind::Edit) Window().selectAllText(id);
+    if (control == nullptr || !takesFocus(control->kind)) return;
+    Window().focus(id);
+    if (control->kind == ControlKind::Edit) Window().selectAllText(id);
 }
 
 void CDialog::MessageBox(const std::string& text, Icon icon) {
+    const std::optional<TabStop> focused = topLevel().focusedStop();
     backend().messageBox(this, text, std::string(CWinApp::AppName()), icon);
+    if (focused) focused->dialog->GotoDlgCtrl(focused->id);
+}
+
+std::optional<TabStop> CDialog::focusedStop() {
+    if (m_window == nullptr) return std::nullopt;
+    const int id = m_window->focusedControl();
+    if (id != IDC_STATIC) return TabStop{this, id};
+    for (CDialog* page : m_pages) {
+        if (std::optional<TabStop> found = page->focusedStop()) return found;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> CDialog::ChooseFile(const FileFilter& filter) {
@@ -112,19 +125,22 @@ bool CDialog::OnInitDialog() {
     return true;
 }
 
+// A sorted list's rows go in in byte order (the order of their UTF-8
+// bytes, whatever a platform's collation says), since a row's index is what
+// a save stores; rows that compare equal keep the template's order.
 void CDialog::fillLists() {
     for (const ControlTemplate& control : m_template.controls) {
-        for (std::string_view row : control.rows) Window().addRow(control.id, std::string(row));
+        std::vector<std::string_view> rows(control.rows.begin(), control.rows.end());
+        if ((control.styles & style::Sorted) != 0) std::stable_sort(rows.begin(), rows.end());
+        for (std::string_view row : rows) Window().addRow(control.id, std::string(row));
     }
 }
 
+// The first stop of the cycle Tab goes round within this dialog.
 void CDialog::focusFirstTabStop() {
-    for (const ControlTemplate& control : m_template.controls) {
-        if ((control.styles & style::TabStop) != 0 && Window().isEnabled(control.id)) {
-            GotoDlgCtrl(control.id);
-            return;
-        }
-    }
+    std::vector<TabStop> stops;
+    appendTabStops(stops);
+    if (!stops.empty()) stops.front().dialog->GotoDlgCtrl(stops.front().id);
 }
 
 void CDialog::command(int id) { OnCommand(id); }
@@ -169,11 +185,14 @@ std::vector<TabStop> CDialog::tabCycle() {
     return stops;
 }
 
+bool CDialog::isTabStop(const ControlTemplate& control) const {
+    return takesFocus(control.kind) && (control.styles & style::TabStop) != 0 && Window().isEnabled(control.id);
+}
+
 void CDialog::appendTabStops(std::vector<TabStop>& stops) {
     for (const ControlTemplate& control : m_template.controls) {
         if (control.id == IDC_STATIC) continue;
-        if (takesFocus(control.kind) && (control.styles & style::TabStop) != 0 && Window().isEnabled(control.id))
-            stops.push_back({this, control.id});
+        if (isTabStop(control)) stops.push_back({this, control.id});
         for (CDialog* page : m_pages) {
             if (page->m_hostId == control.id && page->m_visibility == Visibility::Shown && page->m_window != nullptr)
                 page->appendTabStops(stops);
@@ -181,7 +200,20 @@ void CDialog::appendTabStops(std::vector<TabStop>& stops) {
     }
 }
 
-std::optional<TabStop> CDialog::keyTab(TabKey key, int focusedId) {
+void CDialog::keyTab(TabKey key, int focusedId) {
+    if (const std::optional<TabStop> to = nextTabStop(key, focusedId)) to->dialog->GotoDlgCtrl(to->id);
+}
+
+void CDialog::keyTab(TabKey key) {
+    const std::optional<TabStop> from = topLevel().focusedStop();
+    if (from) {
+        from->dialog->keyTab(key, from->id);
+    } else {
+        topLevel().keyTab(key, IDC_STATIC);
+    }
+}
+
+std::optional<TabStop> CDialog::nextTabStop(TabKey key, int focusedId) {
     const std::vector<TabStop> stops = tabCycle();
     if (stops.empty()) return std::nullopt;
     const bool forward = key == TabKey::Forward;

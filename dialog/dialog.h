@@ -68,18 +68,22 @@ public:
     bool IsItemEnabled(int id) const;
     void CheckButton(int id, bool checked);
     bool IsButtonChecked(int id) const;
+    // A row past either end selects no row.
     void SetCurSel(int id, int row);
     int GetCurSel(int id) const;
     int GetRowCount(int id) const;
     // The selected row's index into `byte`; a list without a selected row
     // leaves the byte as it was.
     void StoreSelectedRow(int id, std::uint8_t& byte) const;
-    // Focus into a control; an edit's whole text is selected, as after Tab.
+    // Focus into a control that takes it (dialog_rules.h); an edit's whole
+    // text is selected, as after Tab. Any other control is passed by.
     void GotoDlgCtrl(int id);
     void ShowWindow(Visibility visibility);
     void SetWindowPos(const Rect& pixels);
     void SetIcon(int iconId);
 
+    // The focus goes back where it was when the box is closed, unless the
+    // program moves it meanwhile.
     void MessageBox(const std::string& text, Icon icon = Icon::None);
     std::optional<std::string> ChooseFile(const FileFilter& filter);
 
@@ -103,18 +107,25 @@ public:
     // button by the page's id.
     void keyEnter(int focusedId);  // the focused push button, else the default button, else OK
     void keyEscape();              // Cancel
-    // Where Tab or Shift+Tab takes the focus: the next (or previous) stop of
+    // Tab or Shift+Tab: the focus moves to the next (or previous) stop of
     // tabCycle() after the focused control, round from the end to the start;
-    // from a control that is no stop, the first (or last). Nothing when the
-    // window has no stop. The backend moves the focus there as GotoDlgCtrl
-    // does: an edit reached so has its whole text selected.
-    std::optional<TabStop> keyTab(TabKey key, int focusedId);
+    // from a control that is no stop, to the first (or last). It moves as
+    // GotoDlgCtrl moves it: an edit reached so has its whole text selected.
+    // Nothing moves when the window has no stop.
+    void keyTab(TabKey key, int focusedId);
+    // The same from the control the windows report as focused (focusedStop).
+    void keyTab(TabKey key);
+    // Where keyTab takes the focus.
+    std::optional<TabStop> nextTabStop(TabKey key, int focusedId);
     // The stops Tab visits in the top-level window of this dialog: its
     // enabled tab stops that take the focus, in template order, each control
     // that hosts pages followed by the stops of its shown pages (in the order
     // they were created), the same way down.
     std::vector<TabStop> tabCycle();
     CDialog& topLevel() { return m_parent != nullptr ? m_parent->topLevel() : *this; }
+    // The control of this dialog's window, or of a page below it, that has
+    // the keyboard focus, as the windows report it.
+    std::optional<TabStop> focusedStop();
 
     // Used by CTabCtrl when data exchange binds it.
     void bindControl(int id, CTabCtrl& control) { m_bound[id] = &control; }
@@ -136,6 +147,7 @@ protected:
 private:
     void fillLists();
     void focusFirstTabStop();
+    bool isTabStop(const ControlTemplate& control) const;
     void appendTabStops(std::vector<TabStop>& stops);
 
     const DialogTemplate& m_template;

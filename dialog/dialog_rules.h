@@ -18,6 +18,7 @@
 // keyEscape decide what Enter and Esc do, wherever the focus is.
 
 #include <algorithm>
+#include <string_view>
 
 #include "dialog/backend.h"
 #include "dialog/dialog_template.h"
@@ -26,6 +27,9 @@ namespace dlg {
 
 // The icon resource every program's window shows.
 inline constexpr int kProgramIconId = 128;
+
+// The one button of a message box, where the backend draws the box itself.
+inline constexpr std::string_view kMessageBoxOkText = "确定";
 
 // ---- kinds of control --------------------------------------------------------
 

@@ -37,6 +37,20 @@ const ControlTemplate* groupOf(const ControlTemplate& c, std::span<const Control
 }
 
 NarrowRow rowOf(std::size_t index, const ControlTemplate& c, std::span<const ControlTemplate> controls,
+                WindowRole role);
+
+// A group box that no row of the column lies inside.
+bool isEmptyGroup(const ControlTemplate& group, std::span<const ControlTemplate> controls, WindowRole role) {
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const NarrowPlace place = rowOf(i, controls[i], controls, role).place;
+        const bool inColumn =
+            place != NarrowPlace::Buttons && place != NarrowPlace::Omitted && place != NarrowPlace::Heading;
+        if (inColumn && groupOf(controls[i], controls) == &group) return false;
+    }
+    return true;
+}
+
+NarrowRow rowOf(std::size_t index, const ControlTemplate& c, std::span<const ControlTemplate> controls,
                 WindowRole role) {
     switch (c.kind) {
         case ControlKind::TabControl: return {index, NarrowPlace::Tabs, {}};
@@ -66,7 +80,14 @@ std::vector<NarrowRow> narrowLayout(const DialogTemplate& dialog, WindowRole rol
         switch (row.place) {
             case NarrowPlace::Buttons: buttons.push_back(row); continue;
             case NarrowPlace::Omitted: omitted.push_back(row); continue;
-            case NarrowPlace::Heading: continue;  // placed above its first row, below
+            case NarrowPlace::Heading:
+                // Placed above its first row, below; one with no row inside
+                // it shows where it stands.
+                if (isEmptyGroup(controls[i], controls, role)) {
+                    column.push_back(row);
+                    currentGroup = nullptr;
+                }
+                continue;
             default: break;
         }
         // A heading goes above each run of rows inside its group box.
@@ -76,13 +97,6 @@ std::vector<NarrowRow> narrowLayout(const DialogTemplate& dialog, WindowRole rol
         }
         currentGroup = group;
         column.push_back(row);
-    }
-    // A group box with no row inside it still shows its heading, where it stands.
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (controls[i].kind != ControlKind::GroupBox) continue;
-        const bool placed =
-            std::any_of(column.begin(), column.end(), [i](const NarrowRow& r) { return r.control == i; });
-        if (!placed) column.push_back({i, NarrowPlace::Heading, controls[i].text});
     }
     std::stable_sort(buttons.begin(), buttons.end(), [&](const NarrowRow& a, const NarrowRow& b) {
         return controls[a.control].x < controls[b.control].x;

@@ -55,8 +55,11 @@ inline constexpr int kTouchTextPx = 16;
 inline constexpr int kTouchTargetPx = 44;
 // The dialog font's height in CSS px at 96 DPI (the 9-point font).
 inline constexpr int kDialogTextPx = 12;
-// What a window adds to its template's client width: its frame and the page's margins.
-inline constexpr int kWindowChromePx = 2 + 16;
+// What a window adds to its template's client width: its frame and the page's
+// margins, at either side (the page draws them at these sizes).
+inline constexpr int kWindowFramePx = 1;
+inline constexpr int kPageMarginPx = 8;
+inline constexpr int kWindowChromePx = 2 * kWindowFramePx + 2 * kPageMarginPx;
 
 // A window's template fits a viewport when it does at touch text size; on a
 // narrower viewport the window takes the narrow layout.

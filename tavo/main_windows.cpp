@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog/win32/wide_text.h"
+#include "wintext/wide_text.h"
 #include "fileio/byte_file.h"
 #include "tavo/output_fault.h"
 #include "tavo/tavo_cli.h"
@@ -19,7 +19,7 @@
 
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> utf8;
-    for (int i = 0; i < argc; ++i) utf8.push_back(dlg::win32::narrow(argv[i]));
+    for (int i = 0; i < argc; ++i) utf8.push_back(wintext::narrow(argv[i]));
     std::vector<const char*> args;
     for (const std::string& arg : utf8) args.push_back(arg.c_str());
 

@@ -1,6 +1,6 @@
 #include "tavo/windows_console.h"
 
-#include "dialog/win32/wide_text.h"
+#include "wintext/wide_text.h"
 #include "fileio/win32_errors.h"
 #include "tavo/utf8_text.h"
 
@@ -43,7 +43,7 @@ int WindowsOutput::sync() {
 void WindowsOutput::writeOut(std::string_view text) {
     if (text.empty() || !intact()) return;
     if (m_console) {
-        const std::wstring wide = dlg::win32::widen(text);
+        const std::wstring wide = wintext::widen(text);
         DWORD written = 0;
         if (!::WriteConsoleW(m_handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr)) {
             m_fault = fileio::win32::writeErrorFromCode(::GetLastError());

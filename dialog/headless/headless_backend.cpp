@@ -49,7 +49,7 @@ bool HeadlessWindow::accepts(int id) const { return reachable() && control(id).e
 bool HeadlessWindow::click(int id) {
     if (!accepts(id)) return false;
     const ControlState& c = control(id);
-    focus(id);
+    if (takesFocus(c.source->kind)) takeFocus(id);
     if (c.source->kind == ControlKind::CheckBox) mutableControl(id).checked = !c.checked;
     if (reportsClicks(c.source->kind)) m_dialog.command(id);
     return true;
@@ -98,15 +98,8 @@ bool HeadlessWindow::arrowToTab(int id, int index) {
     return true;
 }
 
-// The focus moves from the focused control if it is in this window's
-// top-level window, else from none.
 void HeadlessWindow::pressTabKey(TabKey key) {
-    if (!reachable()) return;
-    HeadlessWindow* owner = m_backend.m_focusWindow;
-    const bool focusHere = owner != nullptr && &owner->topLevel() == &topLevel();
-    const std::optional<TabStop> next =
-        focusHere ? owner->m_dialog.keyTab(key, owner->m_focus) : topLevel().m_dialog.keyTab(key, IDC_STATIC);
-    if (next) next->dialog->GotoDlgCtrl(next->id);
+    if (reachable()) m_dialog.keyTab(key);
 }
 
 void HeadlessWindow::pressEnter() {
@@ -134,25 +127,13 @@ bool HeadlessWindow::isEnabled(int id) const { return control(id).enabled; }
 void HeadlessWindow::setChecked(int id, bool checked) { mutableControl(id).checked = checked; }
 bool HeadlessWindow::isChecked(int id) const { return control(id).checked; }
 
-void HeadlessWindow::addRow(int id, const std::string& row) {
-    ControlState& c = mutableControl(id);
-    if ((c.source->styles & style::Sorted) != 0) {
-        c.rows.insert(std::upper_bound(c.rows.begin(), c.rows.end(), row), row);
-    } else {
-        c.rows.push_back(row);
-    }
-}
-
+void HeadlessWindow::addRow(int id, const std::string& row) { mutableControl(id).rows.push_back(row); }
 int HeadlessWindow::rowCount(int id) const { return static_cast<int>(control(id).rows.size()); }
-std::string HeadlessWindow::rowText(int id, int row) const {
-    return control(id).rows.at(static_cast<std::size_t>(row));
-}
-void HeadlessWindow::setSelectedRow(int id, int row) { mutableControl(id).selectedRow = row < rowCount(id) ? row : -1; }
+void HeadlessWindow::setSelectedRow(int id, int row) { mutableControl(id).selectedRow = row; }
 int HeadlessWindow::selectedRow(int id) const { return control(id).selectedRow; }
 
-void HeadlessWindow::focus(int id) {
-    if (takesFocus(control(id).source->kind)) takeFocus(id);
-}
+void HeadlessWindow::focus(int id) { takeFocus(id); }
+int HeadlessWindow::focusedControl() const { return m_backend.m_focusWindow == this ? m_focus : IDC_STATIC; }
 
 void HeadlessWindow::takeFocus(int id) {
     m_focus = id;

@@ -54,7 +54,8 @@ public:
     bool isVisible() const { return m_visible; }
     bool hasEnded() const { return m_result.has_value(); }
     std::optional<int> result() const { return m_result; }
-    int focusedControl() const { return m_focus; }
+    // The control that has the keyboard focus, when this window's has it.
+    int focusedControl() const override;
     const Rect& placement() const { return m_placement; }
     int icon() const { return m_icon; }
     std::vector<std::string> rows(int id) const { return control(id).rows; }
@@ -90,7 +91,6 @@ public:
     bool isChecked(int id) const override;
     void addRow(int id, const std::string& row) override;
     int rowCount(int id) const override;
-    std::string rowText(int id, int row) const override;
     void setSelectedRow(int id, int row) override;
     int selectedRow(int id) const override;
     void focus(int id) override;

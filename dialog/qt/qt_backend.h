@@ -47,8 +47,8 @@ public:
     int exec();
     QtWindow& adoptPage(std::unique_ptr<QtWindow> page);
 
-    // Tab or Shift+Tab anywhere in a top-level window: the focus moves where
-    // the layer says (CDialog::keyTab), from the control that has it.
+    // Tab or Shift+Tab anywhere in a top-level window: the layer moves the
+    // focus (CDialog::keyTab) from the control that has it.
     void tabPressed(TabKey key);
 
     // IWindow
@@ -60,10 +60,10 @@ public:
     bool isChecked(int id) const override;
     void addRow(int id, const std::string& row) override;
     int rowCount(int id) const override;
-    std::string rowText(int id, int row) const override;
     void setSelectedRow(int id, int row) override;
     int selectedRow(int id) const override;
     void focus(int id) override;
+    int focusedControl() const override;
     void selectAllText(int id) override;
     void insertTab(int id, int index, const std::string& title) override;
     Rect tabClientRect(int id) const override;
@@ -79,12 +79,10 @@ private:
     struct Control {
         const ControlTemplate* source = nullptr;
         QWidget* widget = nullptr;
-        std::vector<std::string> sortedRows;  // a Sorted list's rows, in byte order
     };
 
     void realiseControls();
     void connectControl(Control& control);
-    bool findFocus(const QWidget* focused, TabStop& found);
     const Control& entry(int id) const;
     Control& entry(int id);
 

@@ -3,7 +3,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -81,7 +80,7 @@ void QtWindow::realiseControls() {
         labelBefore = c.kind == ControlKind::Static ? static_cast<QLabel*>(widget) : nullptr;
         if (c.id == IDC_STATIC) continue;
         Control& control = m_controls[c.id];
-        control = {&c, widget, {}};
+        control = {&c, widget};
         connectControl(control);
         if (takesFocus(c.kind)) keys->watch(focusTarget(widget), c.id, (c.styles & style::Digits) != 0);
     }
@@ -138,29 +137,7 @@ int QtWindow::exec() {
     return m_result.value_or(IDCANCEL);
 }
 
-// The control with the focus is this window's or a page's; Qt's own focus
-// chain is not followed.
-void QtWindow::tabPressed(TabKey key) {
-    TabStop from{&m_dialog, IDC_STATIC};
-    findFocus(m_widget->focusWidget(), from);
-    const std::optional<TabStop> to = from.dialog->keyTab(key, from.id);
-    const QtWindow* owner = to ? m_backend.windowOf(*to->dialog) : nullptr;
-    if (owner == nullptr) return;
-    // A Tab focus reason, so that an edit selects its whole text as the layer asks.
-    focusTarget(owner->entry(to->id).widget)
-        ->setFocus(key == TabKey::Forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-}
-
-bool QtWindow::findFocus(const QWidget* focused, TabStop& found) {
-    for (const auto& [id, control] : m_controls) {
-        if (focused != nullptr && focusTarget(control.widget) == focused) {
-            found = {&m_dialog, id};
-            return true;
-        }
-    }
-    return std::any_of(m_pages.begin(), m_pages.end(),
-                       [&](const std::unique_ptr<QtWindow>& page) { return page->findFocus(focused, found); });
-}
+void QtWindow::tabPressed(TabKey key) { m_dialog.keyTab(key); }
 
 void QtWindow::setText(int id, const std::string& text) {
     const Control& c = entry(id);
@@ -211,35 +188,28 @@ bool QtWindow::isChecked(int id) const {
 
 // A list starts with no row selected, although Qt selects the first row added.
 void QtWindow::addRow(int id, const std::string& row) {
-    Control& c = entry(id);
-    auto* list = static_cast<QComboBox*>(c.widget);
+    auto* list = static_cast<QComboBox*>(entry(id).widget);
     const bool wasEmpty = list->count() == 0;
-    if ((c.source->styles & style::Sorted) != 0) {
-        const auto place = std::upper_bound(c.sortedRows.begin(), c.sortedRows.end(), row);
-        list->insertItem(static_cast<int>(place - c.sortedRows.begin()), toQString(row));
-        c.sortedRows.insert(place, row);
-    } else {
-        list->addItem(toQString(row));
-    }
+    list->addItem(toQString(row));
     if (wasEmpty) list->setCurrentIndex(-1);
 }
 
 int QtWindow::rowCount(int id) const { return static_cast<QComboBox*>(entry(id).widget)->count(); }
 
-std::string QtWindow::rowText(int id, int row) const {
-    return static_cast<QComboBox*>(entry(id).widget)->itemText(row).toStdString();
-}
-
-void QtWindow::setSelectedRow(int id, int row) {
-    auto* list = static_cast<QComboBox*>(entry(id).widget);
-    list->setCurrentIndex(row < list->count() ? row : -1);
-}
+void QtWindow::setSelectedRow(int id, int row) { static_cast<QComboBox*>(entry(id).widget)->setCurrentIndex(row); }
 
 int QtWindow::selectedRow(int id) const { return static_cast<QComboBox*>(entry(id).widget)->currentIndex(); }
 
-void QtWindow::focus(int id) {
-    const Control& c = entry(id);
-    if (takesFocus(c.source->kind)) focusTarget(c.widget)->setFocus(Qt::OtherFocusReason);
+void QtWindow::focus(int id) { focusTarget(entry(id).widget)->setFocus(Qt::OtherFocusReason); }
+
+// The window's focus widget is the one it gives the focus back to when it is
+// active again, as after a message box.
+int QtWindow::focusedControl() const {
+    const QWidget* focused = m_widget->window()->focusWidget();
+    for (const auto& [id, control] : m_controls) {
+        if (focused != nullptr && focusTarget(control.widget) == focused) return id;
+    }
+    return IDC_STATIC;
 }
 
 void QtWindow::selectAllText(int id) {

@@ -4,10 +4,9 @@
 // same elements, so what they hold and their handlers are kept.
 'use strict';
 
-// The places of dialog/narrow_layout.h.
-const Place = { Tabs: 0, Field: 1, Own: 2, Heading: 3, Text: 4, Buttons: 5, Omitted: 6 };
 
 function createNarrow(root) {
+  let Place = null;  // the places of dialog/narrow_layout.h, as the module numbers them
   const plans = [];  // one per window, in the order the windows were made
   let shown = false;
 
@@ -85,6 +84,7 @@ function createNarrow(root) {
   }
 
   return {
+    constants(c) { Place = c.Place; },
     // The rows of one window, as the module sends them; its controls are
     // the window's elements in template order, drawn just before.
     plan(w, text) {

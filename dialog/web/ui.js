@@ -5,11 +5,9 @@
 // what Esc does, which clicks are commands and every text come from the module.
 'use strict';
 
-const Kind = { PushButton: 0, DefPushButton: 1, CheckBox: 2, Edit: 3, DropDownList: 4, Static: 5, GroupBox: 6, TabControl: 7, Rule: 8 };
-const Style = { Digits: 1, RightAlign: 2, ReadOnly: 4, Disabled: 16, Multiline: 256 };
-// What the layer says of a control (web_backend.cpp).
-const Trait = { InTabCycle: 1, ReportsClicks: 2 };
-const IDC_STATIC = -1;
+// The layer's numbers, roles, texts and sizes (web_constants.cpp), handed
+// over before the first window.
+let Kind, Style, Trait, IDC_STATIC, layer;
 
 function createUi(root, home) {
   const windows = new Map();  // handle → { element, client, controls: Map id → control, parent }
@@ -166,7 +164,7 @@ function createUi(root, home) {
       }
       case Kind.GroupBox: {
         const g = element('div', 'group');
-        g.setAttribute('role', 'group');
+        g.setAttribute('role', layer.role[kind]);
         named(g, text);
         g.append(element('span', 'legend', text));
         return { element: g };
@@ -174,7 +172,7 @@ function createUi(root, home) {
       case Kind.TabControl: {
         const t = element('div', 'tabctl');
         const strip = element('div', 'tabs');
-        strip.setAttribute('role', 'tablist');
+        strip.setAttribute('role', layer.role[kind]);
         const body = element('div', 'tabbody');
         t.append(strip, body);
         const c = { element: t, strip, tabs: [], selected: 0, traits };
@@ -192,7 +190,7 @@ function createUi(root, home) {
       }
       case Kind.Rule: {
         const r = element('div', 'rule');
-        r.setAttribute('aria-hidden', 'true');
+        r.setAttribute('role', layer.role[kind]);
         return { element: r };
       }
       default: {
@@ -247,7 +245,7 @@ function createUi(root, home) {
     body.append(icon, text);
     const form = element('form', 'buttons');
     form.method = 'dialog';
-    const ok = element('button', 'button default', '确定');
+    const ok = element('button', 'button default', layer.okText);
     ok.value = 'ok';
     ok.autofocus = true;
     form.append(ok);
@@ -266,6 +264,16 @@ function createUi(root, home) {
   // Called by the module (web_backend.cpp).
   const ui = {
     attach(m) { module = m; },
+    constants(c) {
+      ({ Kind, Style, Trait, IDC_STATIC } = c);
+      layer = c;
+      const px = (name, value) => document.documentElement.style.setProperty(name, `${value}px`);
+      px('--touch', c.px.touchTarget);
+      px('--text', c.px.touchText);
+      px('--frame', c.px.windowFrame);
+      px('--margin', c.px.pageMargin);
+      if (ui.narrow) ui.narrow.constants(c);
+    },
     files: null,
     withUtf8,
     // A text for the module, which frees it.
@@ -360,6 +368,10 @@ function createUi(root, home) {
       if (!target) return;
       if (boxOpen) focusAfterBox = target;
       else target.focus();
+    },
+    focusedControl(handle) {
+      const at = where(document.activeElement);
+      return at && at.handle === handle ? at.id : IDC_STATIC;
     },
     selectAllText(handle, id) { control(handle, id).input.select(); },
     insertTab(handle, id, index, title) {

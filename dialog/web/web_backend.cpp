@@ -2,6 +2,7 @@
 
 #include "dialog/dialog_rules.h"
 #include "dialog/screen_reader.h"
+#include "dialog/web/web_constants.h"
 #include "dialog/web/web_narrow.h"
 
 #include <emscripten/emscripten.h>
@@ -12,6 +13,7 @@
 
 // The page's side of the backend (ui.js); windows are known there by handle.
 // Texts cross as UTF-8; a text coming back is malloc'ed by the page.
+EM_JS(void, ui_constants, (const char* json), { Module["ui"].constants(JSON.parse(UTF8ToString(json))); });
 EM_JS(void, ui_window, (int handle, int parent, int hostId, const char* caption, int width, int height),
       { Module["ui"].window(handle, parent, hostId, UTF8ToString(caption), width, height); });
 EM_JS(void, ui_control,
@@ -33,6 +35,7 @@ EM_JS(void, ui_set_rows, (int handle, int id, const char* rows),
 EM_JS(void, ui_select_row, (int handle, int id, int row), { Module["ui"].selectRow(handle, id, row); });
 EM_JS(int, ui_selected_row, (int handle, int id), { return Module["ui"].selectedRow(handle, id); });
 EM_JS(void, ui_focus, (int handle, int id), { Module["ui"].focus(handle, id); });
+EM_JS(int, ui_focused_control, (int handle), { return Module["ui"].focusedControl(handle); });
 EM_JS(void, ui_select_all_text, (int handle, int id), { Module["ui"].selectAllText(handle, id); });
 EM_JS(void, ui_insert_tab, (int handle, int id, int index, const char* title),
       { Module["ui"].insertTab(handle, id, index, UTF8ToString(title)); });
@@ -56,12 +59,6 @@ namespace dlg::web {
 namespace {
 
 constexpr DialogScale kScale{};
-
-// What the layer says of a control, for the page.
-namespace trait {
-constexpr int InTabCycle = 1;     // reached by Tab
-constexpr int ReportsClicks = 2;  // a click is a command
-}  // namespace trait
 
 int traitsOf(const ControlTemplate& c) {
     int traits = 0;
@@ -124,28 +121,20 @@ bool WebWindow::isChecked(int id) const { return ui_is_checked(m_handle, id) != 
 
 void WebWindow::addRow(int id, const std::string& row) {
     List& l = list(id);
-    const ControlTemplate* c = findControl(m_dialog.Template(), id);
-    if (c != nullptr && (c->styles & style::Sorted) != 0) {
-        l.rows.insert(std::upper_bound(l.rows.begin(), l.rows.end(), row), row);
-    } else {
-        l.rows.push_back(row);
-    }
+    l.rows.push_back(row);
     l.shown = false;
 }
 
 int WebWindow::rowCount(int id) const { return static_cast<int>(const_cast<WebWindow*>(this)->list(id).rows.size()); }
-std::string WebWindow::rowText(int id, int row) const {
-    return const_cast<WebWindow*>(this)->list(id).rows.at(static_cast<std::size_t>(row));
-}
 
 void WebWindow::setSelectedRow(int id, int row) {
-    List& l = list(id);
-    showRows(id, l);
-    ui_select_row(m_handle, id, row < rowCount(id) ? row : -1);
+    showRows(id, list(id));
+    ui_select_row(m_handle, id, row);
 }
 
 int WebWindow::selectedRow(int id) const { return ui_selected_row(m_handle, id); }
 void WebWindow::focus(int id) { ui_focus(m_handle, id); }
+int WebWindow::focusedControl() const { return ui_focused_control(m_handle); }
 void WebWindow::selectAllText(int id) { ui_select_all_text(m_handle, id); }
 
 void WebWindow::insertTab(int id, int index, const std::string& title) {
@@ -177,6 +166,7 @@ void WebWindow::setIcon(int iconId) {
 void WebWindow::end(int result) { ui_end(m_handle, result); }
 
 WebWindow& WebBackend::add(CDialog& dialog, WebWindow* parent, int hostId) {
+    if (m_windows.empty()) ui_constants(pageConstants().c_str());
     const int handle = static_cast<int>(m_windows.size()) + 1;
     m_windows.push_back(std::make_unique<WebWindow>(dialog, handle, parent));
     WebWindow& window = *m_windows.back();

@@ -1,8 +1,10 @@
 #include "dialog/win32/dialog_resource.h"
 
-#include "dialog/win32/wide_text.h"
+#include "wintext/wide_text.h"
 
 namespace dlg::win32 {
+
+using wintext::widen;
 namespace {
 
 // The atoms dialog templates use for the predefined control classes.
@@ -37,7 +39,7 @@ DWORD kindStyleOf(const ControlTemplate& control) {
         case ControlKind::Edit:
             return WS_BORDER | (has(style::Digits) ? ES_NUMBER : 0) | (has(style::RightAlign) ? ES_RIGHT : ES_LEFT) |
                    (has(style::ReadOnly) ? ES_READONLY : 0) | (has(style::AutoHScroll) ? ES_AUTOHSCROLL : 0);
-        case ControlKind::DropDownList: return CBS_DROPDOWNLIST | (has(style::Sorted) ? CBS_SORT : 0);
+        case ControlKind::DropDownList: return CBS_DROPDOWNLIST;  // the layer sorts a sorted list's rows
         case ControlKind::Static: return SS_LEFT;
         case ControlKind::Rule: return SS_BLACKFRAME;
         case ControlKind::TabControl: return 0;

@@ -1,12 +1,14 @@
 #include "dialog/win32/display_scale.h"
 
-#include "dialog/win32/wide_text.h"
+#include "wintext/wide_text.h"
 
 // Exported by gdi32 since Windows 2000, declared in no header: the dialog
 // manager's own measure of a font's base units.
 extern "C" LONG WINAPI GdiGetCharDimensions(HDC dc, LPTEXTMETRICW metrics, LONG* height);
 
 namespace dlg::win32 {
+
+using wintext::widen;
 namespace {
 
 // Functions newer than the oldest Windows the programs start on are looked

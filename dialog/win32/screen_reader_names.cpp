@@ -1,9 +1,11 @@
 #include "dialog/win32/screen_reader_names.h"
 
 #include "dialog/screen_reader.h"
-#include "dialog/win32/wide_text.h"
+#include "wintext/wide_text.h"
 
 namespace dlg::win32 {
+
+using wintext::widen;
 namespace {
 
 // The control's own properties, not those of a part inside it.

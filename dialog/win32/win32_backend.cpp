@@ -6,9 +6,12 @@
 
 #include "dialog/dialog.h"
 #include "dialog/win32/dialog_resource.h"
-#include "dialog/win32/wide_text.h"
+#include "wintext/wide_text.h"
 
 namespace dlg::win32 {
+
+using wintext::narrow;
+using wintext::widen;
 namespace {
 
 // Posted for Enter or Esc to the dialog whose control has the focus: wParam
@@ -114,33 +117,32 @@ void Win32Window::setChecked(int id, bool checked) {
 }
 bool Win32Window::isChecked(int id) const { return ::SendMessageW(item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-// A list made with CBS_SORT inserts the row in order itself.
 void Win32Window::addRow(int id, const std::string& row) {
     ::SendMessageW(item(id), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(row).c_str()));
 }
 
 int Win32Window::rowCount(int id) const { return static_cast<int>(::SendMessageW(item(id), CB_GETCOUNT, 0, 0)); }
 
-std::string Win32Window::rowText(int id, int row) const {
-    const HWND list = item(id);
-    const LRESULT length = ::SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(row), 0);
-    if (length == CB_ERR) throw std::out_of_range("no row " + std::to_string(row));
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()))));
-    return narrow(text);
-}
-
 void Win32Window::setSelectedRow(int id, int row) {
     ::SendMessageW(item(id), CB_SETCURSEL, static_cast<WPARAM>(row), 0);
 }
 int Win32Window::selectedRow(int id) const { return static_cast<int>(::SendMessageW(item(id), CB_GETCURSEL, 0, 0)); }
 
-// WM_NEXTDLGCTL rather than SetFocus, so the dialog manager keeps the
-// default button's border right.
+// WM_NEXTDLGCTL to the top-level window rather than SetFocus, so the dialog
+// manager keeps the default button's border right, for a page's control too.
 void Win32Window::focus(int id) {
-    ::SendMessageW(m_handle, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item(id)), TRUE);
+    ::SendMessageW(::GetAncestor(m_handle, GA_ROOT), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item(id)), TRUE);
     m_focusPlaced = true;
+}
+
+// The focused window, or the one it belongs to, is a control of this window;
+// a page's controls are the page's.
+int Win32Window::focusedControl() const {
+    for (HWND control = ::GetFocus(); control != nullptr; control = ::GetParent(control)) {
+        if (m_backend.windowOf(control) != nullptr) return IDC_STATIC;
+        if (::GetParent(control) == m_handle) return ::GetDlgCtrlID(control);
+    }
+    return IDC_STATIC;
 }
 
 void Win32Window::selectAllText(int id) { ::SendMessageW(item(id), EM_SETSEL, 0, -1); }
@@ -556,10 +558,10 @@ bool Win32Backend::routeDialogKey(const MSG& message) {
         ::PostMessageW(handleOf(*focused.dialog), kDialogKeyMessage, key, focused.id);
         return true;
     }
+    // Keys show the focus rectangle, as the dialog manager's own Tab does.
+    ::SendMessageW(top->handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     guarded(top->handle(), [&] {
-        const std::optional<TabStop> to =
-            focused.dialog->keyTab(isKeyDown(VK_SHIFT) ? TabKey::Backward : TabKey::Forward, focused.id);
-        if (to) moveFocus(*top, *to);
+        focused.dialog->keyTab(isKeyDown(VK_SHIFT) ? TabKey::Backward : TabKey::Forward, focused.id);
         return TRUE;
     });
     return true;
@@ -575,16 +577,6 @@ TabStop Win32Backend::focusedControl(HWND focus, const Win32Window& top) const {
             return {&owner->dialog(), ::GetDlgCtrlID(control)};
     }
     return {&top.dialog(), IDC_STATIC};
-}
-
-// WM_NEXTDLGCTL, as the dialog manager moves the focus: an edit reached so
-// has its text selected, and the default button's border follows.
-void Win32Backend::moveFocus(const Win32Window& top, const TabStop& to) {
-    const HWND owner = handleOf(*to.dialog);
-    const HWND control = owner != nullptr ? ::GetDlgItem(owner, to.id) : nullptr;
-    if (control == nullptr) return;
-    ::SendMessageW(top.handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-    ::SendMessageW(top.handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
 }
 
 Win32Window* Win32Backend::windowOf(HWND hwnd) const {

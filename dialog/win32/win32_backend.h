@@ -67,10 +67,10 @@ public:
     bool isChecked(int id) const override;
     void addRow(int id, const std::string& row) override;
     int rowCount(int id) const override;
-    std::string rowText(int id, int row) const override;
     void setSelectedRow(int id, int row) override;
     int selectedRow(int id) const override;
     void focus(int id) override;
+    int focusedControl() const override;
     void selectAllText(int id) override;
     void insertTab(int id, int index, const std::string& title) override;
     Rect tabClientRect(int id) const override;
@@ -144,7 +144,6 @@ private:
     static LRESULT CALLBACK dialogKeyFilter(int code, WPARAM wParam, LPARAM lParam);
 
     bool routeDialogKey(const MSG& message);
-    void moveFocus(const Win32Window& top, const TabStop& to);
     Win32Window* windowOf(HWND hwnd) const;
     TabStop focusedControl(HWND focus, const Win32Window& top) const;
     Win32Window& addWindow(CDialog& dialog);

@@ -65,11 +65,10 @@ EMSCRIPTEN_KEEPALIVE void web_key_escape(int handle) {
     onWindow(handle, [](dlg::web::WebWindow& w) { w.dialog().keyEscape(); });
 }
 
-// The focus goes where the layer's tab cycle says, as GotoDlgCtrl puts it.
+// The layer moves the focus along its tab cycle.
 EMSCRIPTEN_KEEPALIVE void web_key_tab(int handle, int focusedId, int backward) {
     onWindow(handle, [=](dlg::web::WebWindow& w) {
-        const auto stop = w.dialog().keyTab(backward ? dlg::TabKey::Backward : dlg::TabKey::Forward, focusedId);
-        if (stop) stop->dialog->GotoDlgCtrl(stop->id);
+        w.dialog().keyTab(backward ? dlg::TabKey::Backward : dlg::TabKey::Forward, focusedId);
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "dialog/win32/wide_text.h"
+#include "wintext/wide_text.h"
 #include "dialog/win32/win32_backend.h"
 
 namespace programs {
@@ -20,8 +20,8 @@ int runProgram(HINSTANCE instance, dlg::CWinApp& app) {
         return 0;
     } catch (const std::exception& failure) {
         dlg::setBackend(nullptr);
-        const std::wstring caption = dlg::win32::widen(dlg::CWinApp::AppName());
-        ::MessageBoxW(nullptr, dlg::win32::widen(failure.what()).c_str(), caption.c_str(), MB_OK | MB_ICONHAND);
+        const std::wstring caption = wintext::widen(dlg::CWinApp::AppName());
+        ::MessageBoxW(nullptr, wintext::widen(failure.what()).c_str(), caption.c_str(), MB_OK | MB_ICONHAND);
         return 1;
     }
 }

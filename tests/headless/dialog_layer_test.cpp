@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <stdexcept>
 
 #include "dialog/dialog.h"
 #include "dialog/headless/headless_backend.h"
+#include "focus_rule.h"
+#include "list_rows.h"
 #include "page_keys_dialog.h"
 
 namespace {
@@ -145,6 +148,58 @@ TEST(DialogKeys, TabGoesRoundTheWindowAndItsShownPageAndEnterOnAPageIsNoButtonOf
     // A page that ends is hidden, and leaves the cycle.
     dialog.second.EndDialog(dlg::IDOK);
     EXPECT_EQ(dialog.tabCycle(), (std::vector<Stop>{{host, kTabs}, {host, kButton}}));
+    dlg::setBackend(nullptr);
+}
+
+// A program that forgot to set its backend is told so, not crashed.
+TEST(DialogBackend, ADialogWithoutABackendSaysSo) {
+    dlg::setBackend(nullptr);
+    dlg::CDialog dialog(pagekeys::kWindow);
+    try {
+        dialog.DoModal();
+        ADD_FAILURE() << "DoModal ran without a backend";
+    } catch (const std::logic_error& error) {
+        EXPECT_STREQ(error.what(), "no window system backend was set");
+    }
+}
+
+class HeadlessFocusPlayer : public focusrule::Player {
+public:
+    HeadlessFocusPlayer(dlg::headless::HeadlessBackend& backend, const pagekeys::PageKeysDialog& dialog)
+        : m_backend(backend), m_dialog(dialog) {}
+    void press(dlg::TabKey key) override { m_backend.windowOf(m_dialog).pressTabKey(key); }
+    std::optional<focusrule::Stop> focus() override {
+        const auto* owner = m_backend.focusedWindow();
+        if (owner == nullptr) return std::nullopt;
+        return focusrule::Stop{focusrule::ownerOf(m_dialog, &owner->dialog()), owner->focusedControl()};
+    }
+
+private:
+    dlg::headless::HeadlessBackend& m_backend;
+    const pagekeys::PageKeysDialog& m_dialog;
+};
+
+TEST(DialogKeys, TheFocusGoesWhereTheLayerSays) {
+    dlg::headless::HeadlessBackend backend;
+    dlg::setBackend(&backend);
+    pagekeys::PageKeysDialog dialog;
+    backend.open(dialog);
+    HeadlessFocusPlayer player(backend, dialog);
+    focusrule::play(dialog, player);
+    dlg::setBackend(nullptr);
+}
+
+TEST(DialogLists, ASortedListShowsItsRowsInByteOrderAndNoRowPastTheEnds) {
+    dlg::headless::HeadlessBackend backend;
+    dlg::setBackend(&backend);
+    dlg::CDialog dialog(listrows::kDialog);
+    auto& window = backend.open(dialog);
+    listrows::check(
+        dialog, [&](int id) { return window.rows(id); }, [&](int id) { return window.control(id).selectedRow; });
+    // The player cannot pick a row that is not there either.
+    EXPECT_FALSE(window.pick(listrows::kSorted, 10));
+    EXPECT_FALSE(window.pick(listrows::kSorted, -1));
+    EXPECT_TRUE(window.pick(listrows::kSorted, 9));
     dlg::setBackend(nullptr);
 }
 

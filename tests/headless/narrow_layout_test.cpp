@@ -99,17 +99,24 @@ TEST(NarrowLayout, FieldsTakeTheirNamesAndGroupBoxesBecomeHeadings) {
     EXPECT_EQ(std::vector(assets.begin(), assets.begin() + 6), assetsStart);
 }
 
-// A group box with nothing inside still shows its heading, also as the
-// template's first control.
-TEST(NarrowLayout, AnEmptyGroupBoxKeepsItsHeading) {
-    static constexpr std::array kControls{
+// A group box with nothing inside still shows its heading, where it stands
+// in the template: first, or between the rows before and after it.
+TEST(NarrowLayout, AnEmptyGroupBoxKeepsItsHeadingWhereItStands) {
+    static constexpr std::array kFirst{
         dlg::ControlTemplate{dlg::IDC_STATIC, dlg::ControlKind::GroupBox, 0, 0, 60, 20, "空框"},
         dlg::ControlTemplate{1, dlg::ControlKind::Edit, 0, 30, 60, 12, {}, dlg::style::TabStop, {}, "数值"},
     };
-    constexpr dlg::DialogTemplate kPage{1, dlg::DialogKind::Child, {}, 60, 50, kControls};
-    const auto rows = column(kPage, WindowRole::Page);
-    EXPECT_EQ(std::count(rows.begin(), rows.end(), "heading:空框"), 1);
-    EXPECT_EQ(std::count(rows.begin(), rows.end(), "field:数值"), 1);
+    static constexpr std::array kBetween{
+        dlg::ControlTemplate{1, dlg::ControlKind::Edit, 0, 0, 60, 12, {}, dlg::style::TabStop, {}, "甲"},
+        dlg::ControlTemplate{dlg::IDC_STATIC, dlg::ControlKind::GroupBox, 0, 20, 60, 20, "空框"},
+        dlg::ControlTemplate{2, dlg::ControlKind::Edit, 0, 50, 60, 12, {}, dlg::style::TabStop, {}, "乙"},
+        dlg::ControlTemplate{dlg::IDC_STATIC, dlg::ControlKind::GroupBox, 0, 70, 60, 30, "有框"},
+        dlg::ControlTemplate{3, dlg::ControlKind::Edit, 4, 80, 50, 12, {}, dlg::style::TabStop, {}, "丙"},
+    };
+    EXPECT_EQ(column({1, dlg::DialogKind::Child, {}, 60, 50, kFirst}, WindowRole::Page),
+              (std::vector<std::string>{"heading:空框", "field:数值"}));
+    EXPECT_EQ(column({1, dlg::DialogKind::Child, {}, 60, 110, kBetween}, WindowRole::Page),
+              (std::vector<std::string>{"field:甲", "heading:空框", "field:乙", "heading:有框", "field:丙"}));
 }
 
 TEST(NarrowLayout, TopLevelButtonsGoToTheBottomBarLeftToRight) {

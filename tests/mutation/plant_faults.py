@@ -2,7 +2,8 @@
 """Plants faults one at a time in a scratch copy of the sources and reports
 the ones no fast test notices.
 
-    tests/mutation/plant_faults.py [--count N] [--seed S] [--dirs D,D] [--scratch DIR] [--source DIR] [--list]
+    tests/mutation/plant_faults.py [--count N] [--seed S] [--dirs D,D] [--draw kinds|lines]
+                                   [--scratch DIR] [--source DIR] [--list]
 
 --source measures another tree, for instance the suite of an earlier commit:
     git archive REV | tar -x -C /tmp/old && tests/mutation/plant_faults.py --source /tmp/old
@@ -18,7 +19,11 @@ some test fails on, is caught; a fault that does not compile otherwise counts
 for nothing; the rest are survivors, printed with the changed line. Kept out
 of the normal test run: it takes minutes.
 
-The kinds of fault, drawn in equal shares:
+The kinds of fault, drawn in equal shares (--draw kinds, the default), or
+by line (--draw lines): every line where some fault can be planted is as
+likely as every other, whatever the kinds it offers, so that each folder and
+each table of texts weighs as much as its lines do; one of the line's faults
+is planted.
   number      an integer literal (an offset, a bound, a byte) moved by one
   comparison  <, <=, >, >=, ==, != turned into a neighbour
   text        one character of a string literal changed
@@ -230,6 +235,24 @@ def verdict(build, jobs):
     return "SURVIVED"
 
 
+def by_kind(found, count, rng):
+    kinds = list(found)
+    shares = {kind: count // len(kinds) + (1 if i < count % len(kinds) else 0) for i, kind in enumerate(kinds)}
+    picked = {kind: rng.sample(found[kind], min(shares[kind], len(found[kind]))) for kind in kinds}
+    # Interleaved, so that a run cut short still saw every kind.
+    return [(kind, picked[kind][i]) for i in range(max(shares.values())) for kind in kinds if i < len(picked[kind])]
+
+
+def by_line(found, count, rng):
+    """`count` different lines, each as likely as any other, and one fault on each."""
+    on_line = {}
+    for kind, items in found.items():
+        for site in items:
+            on_line.setdefault((site[0], site[1]), []).append((kind, site))
+    lines = sorted(on_line)
+    return [rng.choice(on_line[line]) for line in rng.sample(lines, min(count, len(lines)))]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--count", type=int, default=64)
@@ -241,6 +264,8 @@ def main():
     parser.add_argument("--source", type=Path, default=HERE,
                         help="the source tree to copy and plant faults in (default: this one)")
     parser.add_argument("--list", action="store_true", help="print the faults that would be planted, and stop")
+    parser.add_argument("--draw", choices=["kinds", "lines"], default="kinds",
+                        help="equal shares of each kind of fault, or every line alike")
     parser.add_argument("--only", type=lambda text: {int(n) for n in text.split(",")}, default=None,
                         help="plant only these faults of the list, by number (1,5,13)")
     args = parser.parse_args()
@@ -253,10 +278,7 @@ def main():
         parser.error("no such folder to plant in: " + ",".join(sorted(unknown)))
     found = all_sites(args.dirs)
     kinds = list(found)
-    shares = {kind: args.count // len(kinds) + (1 if i < args.count % len(kinds) else 0) for i, kind in enumerate(kinds)}
-    picked = {kind: rng.sample(found[kind], min(shares[kind], len(found[kind]))) for kind in kinds}
-    # Interleaved, so that a run cut short still saw every kind.
-    plan = [(kind, picked[kind][i]) for i in range(max(shares.values())) for kind in kinds if i < len(picked[kind])]
+    plan = by_line(found, args.count, rng) if args.draw == "lines" else by_kind(found, args.count, rng)
     faults = [(kind,) + mutate(kind, site, rng) for kind, site in plan]
     if args.list:
         for i, (_, _, _, description) in enumerate(faults, 1):

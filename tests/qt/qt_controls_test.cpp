@@ -20,7 +20,9 @@
 #include "cut_rows.h"
 #include "dialog/qt/qt_controls.h"
 #include "dialog_pixels.h"
+#include "focus_rule.h"
 #include "girleditor/girl_editor_dlg.h"
+#include "list_rows.h"
 #include "page_keys_dialog.h"
 #include "qt_player.h"
 #include "rompatch/rom_patch_dlg.h"
@@ -322,6 +324,55 @@ TEST(QtControls, EnterOnAPageIsNoControlOfTheWindow) {
     dlg::setBackend(nullptr);
 }
 
+// The focus as Qt has it: the widget the window gives the keys to.
+class QtFocusPlayer : public focusrule::Player {
+public:
+    QtFocusPlayer(QtBackend& backend, const pagekeys::PageKeysDialog& dialog, QtWindow& main)
+        : m_backend(backend), m_dialog(dialog), m_main(main) {}
+    void press(dlg::TabKey key) override {
+        QWidget* focused = m_main.widget()->focusWidget();
+        if (key == dlg::TabKey::Forward) {
+            QTest::keyClick(focused, Qt::Key_Tab);
+        } else {
+            QTest::keyClick(focused, Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+    }
+    std::optional<focusrule::Stop> focus() override {
+        const QWidget* focused = m_main.widget()->focusWidget();
+        for (const dlg::CDialog* owner :
+             {static_cast<const dlg::CDialog*>(&m_dialog), &m_dialog.first, &m_dialog.second}) {
+            const QtWindow* window = m_backend.windowOf(*owner);
+            for (const int id : {pagekeys::kEdit, pagekeys::kButton, pagekeys::kPageEdit, pagekeys::kTabs,
+                                 pagekeys::kUnstopped, pagekeys::kFrame}) {
+                QWidget* control = window->control(id);
+                if (control == nullptr) continue;
+                if (focused == control || (focused != nullptr && focused == control->focusProxy()))
+                    return focusrule::Stop{focusrule::ownerOf(m_dialog, owner), id};
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    QtBackend& m_backend;
+    const pagekeys::PageKeysDialog& m_dialog;
+    QtWindow& m_main;
+};
+
+TEST(QtControls, TheFocusGoesWhereTheLayerSays) {
+    QtBackend backend{QString()};
+    dlg::setBackend(&backend);
+    pagekeys::PageKeysDialog dialog;
+    MessageBoxAnswerer answerer;
+    runModal(backend, dialog, [&](QtWindow& main) {
+        QtFocusPlayer player(backend, dialog, main);
+        focusrule::play(dialog, player);
+        EXPECT_EQ(answerer.take().size(), 1u);
+        main.end(dlg::IDCANCEL);
+    });
+    dlg::setBackend(nullptr);
+}
+
 std::vector<std::string> rowsOf(const QComboBox* list) {
     std::vector<std::string> rows;
     for (int r = 0; r < list->count(); ++r) rows.push_back(list->itemText(r).toStdString());
@@ -350,34 +401,14 @@ TEST(QtControls, ListsStartUnselectedWithTheirRowsAndOpenShort) {
     dlg::setBackend(nullptr);
 }
 
-// Rows whose byte order differs from the order of their UTF-16 code units and
-// from a locale's: capitals before small letters, "10" before "9", a
-// full-width sign before a character beyond the basic plane.
-constexpr std::string_view kUnsortedRows[] = {"b", "😀", "B", "9", "＋", "a", "10", "A"};
-constexpr ControlTemplate kSortedListControls[] = {
-    {100,
-     ControlKind::DropDownList,
-     5,
-     5,
-     60,
-     50,
-     {},
-     dlg::style::Sorted | dlg::style::TabStop,
-     kUnsortedRows,
-     "sorted"},
-    {101, ControlKind::DropDownList, 5, 25, 60, 50, {}, dlg::style::TabStop, kUnsortedRows, "as given"},
-};
-constexpr dlg::DialogTemplate kSortedListDialog{1, dlg::DialogKind::Modal, "Lists", 80, 50, kSortedListControls};
-
-TEST(QtControls, ASortedListInsertsInByteOrderAndAnotherKeepsItsOrder) {
+TEST(QtControls, ASortedListShowsItsRowsInByteOrderAndNoRowPastTheEnds) {
     QtBackend backend{QString()};
     dlg::setBackend(&backend);
-    dlg::CDialog dialog(kSortedListDialog);
+    dlg::CDialog dialog(listrows::kDialog);
     runModal(backend, dialog, [&](QtWindow& window) {
-        EXPECT_EQ(rowsOf(widget<QComboBox>(window, 100)),
-                  (std::vector<std::string>{"10", "9", "A", "B", "a", "b", "＋", "😀"}));
-        EXPECT_EQ(rowsOf(widget<QComboBox>(window, 101)),
-                  std::vector<std::string>(std::begin(kUnsortedRows), std::end(kUnsortedRows)));
+        listrows::check(
+            dialog, [&](int id) { return rowsOf(widget<QComboBox>(window, id)); },
+            [&](int id) { return widget<QComboBox>(window, id)->currentIndex(); });
         window.end(dlg::IDCANCEL);
     });
     dlg::setBackend(nullptr);

@@ -17,8 +17,10 @@ inline constexpr int kButton = 11;  // on the window and on each page
 inline constexpr int kPageEdit = 12;
 inline constexpr int kTabs = 20;
 inline constexpr int kUnstopped = 13;  // a button that is no tab stop
+inline constexpr int kFrame = 14;      // a group box marked as a tab stop, which takes no focus all the same
 
 inline constexpr std::array kWindowControls{
+    dlg::ControlTemplate{kFrame, dlg::ControlKind::GroupBox, 2, 2, 126, 112, "f", dlg::style::TabStop},
     dlg::ControlTemplate{kEdit, dlg::ControlKind::Edit, 4, 4, 40, 12, {}, dlg::style::TabStop},
     dlg::ControlTemplate{kTabs, dlg::ControlKind::TabControl, 4, 20, 120, 60, {}, dlg::style::TabStop},
     dlg::ControlTemplate{dlg::IDC_STATIC, dlg::ControlKind::Static, 4, 84, 20, 8, "x"},

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +19,7 @@
 #include "save_shapes.h"
 #include "tavo/dry_run.h"
 #include "tavo/tavo_cli.h"
+#include "tavo_texts.h"
 #include "temp_dir.h"
 
 namespace {
@@ -184,9 +185,9 @@ TYPED_TEST(EditionTest, SetKeepsThePaddingAndFooterOfEveryShapeOfSave) {
 // The longest record `set --json` takes, in bytes.
 constexpr std::size_t kLongestRecord = 1 << 20;
 
-// A refused command: its status, what it says on standard error (a usage
-// error's whole first line, the reason of a refused file), and no change to
-// any file. In `args` and what a usage error says, $SAVE stands for a save
+// A refused command: its status, the whole first line it writes to
+// standard error (a usage error's reason, or a refused file's), and no
+// change to any file. In `args` and what a usage error says, $SAVE stands for a save
 // that either edition loads, $SHORT for one too short for both, $BADROM for
 // a cartridge image with a broken header, $MISSING for a path with no file
 // and $FOLDER for a folder, $RECORD for a record file `show` printed,
@@ -270,10 +271,17 @@ const Refusal kRefusals[] = {
     {{"set", "boy", "$SAVE", "--json"},
      tavo::kUsageError,
      "选项 --json 后面缺少记录文件名（用 - 表示从标准输入读入）\n"},
+    {{"set", "--dry-run", "--dry-run", "boy", "$SAVE", "money=1"}, tavo::kUsageError, "选项 --dry-run 重复了\n"},
+    {{"set", "boy", "$SAVE", "--json", "$RECORD", "--json", "$RECORD"},
+     tavo::kUsageError,
+     "选项 --json 重复了，只能给一个记录文件\n"},
+    {{"set", "boy", "$SAVE", "--json="},
+     tavo::kUsageError,
+     "选项 --json 后面缺少记录文件名（用 - 表示从标准输入读入）\n"},
     {{"set", "boy", "$SAVE", "--json", "$RECORD", "money=1"},
      tavo::kUsageError,
      "--json 的记录与 字段=值 不能同时使用，多余的参数“money=1”\n"},
-    {{"set", "boy", "$SAVE", "--json", "$MISSING"}, tavo::kFileRefused, "文件不存在"},
+    {{"set", "boy", "$SAVE", "--json", "$MISSING"}, tavo::kFileRefused, "文件“$MISSING”：文件不存在。\n"},
     {{"set", "boy", "$SAVE", "--json", "$LARGERECORD"},
      tavo::kUsageError,
      "记录文件“$LARGERECORD”太大，不像是 tavo show 的输出\n"},
@@ -291,14 +299,18 @@ const Refusal kRefusals[] = {
     {{"show", "boy", "$SAVE", "extra"}, tavo::kUsageError, "多余的参数“extra”\n"},
     {{"frobnicate"}, tavo::kUsageError, "没有名为“frobnicate”的命令，应为 show、set 或 patch-rom\n"},
     {{}, tavo::kUsageError, "缺少命令：show、set 或 patch-rom\n"},
-    {{"show", "boy", "$MISSING"}, tavo::kFileRefused, "文件不存在"},
-    {{"set", "girl", "$MISSING", "money=1"}, tavo::kFileRefused, "文件不存在"},
-    {{"show", "boy", "$SHORT"}, tavo::kFileRefused, "文件太短"},
-    {{"set", "girl", "$SHORT", "money=1"}, tavo::kFileRefused, "文件太短"},
-    {{"show", "girl", "$FOLDER"}, tavo::kFileRefused, "不是一个普通文件"},
-    {{"patch-rom", "$BADROM"}, tavo::kFileRefused, "不是一个GBA游戏ROM文件"},
-    {{"patch-rom", "$SAVE"}, tavo::kFileRefused, "文件太短"},
-    {{"patch-rom", "$MISSING"}, tavo::kFileRefused, "文件不存在"},
+    {{"show", "boy", "$MISSING"}, tavo::kFileRefused, "文件“$MISSING”：文件不存在。\n"},
+    {{"set", "girl", "$MISSING", "money=1"}, tavo::kFileRefused, "文件“$MISSING”：文件不存在。\n"},
+    {{"show", "boy", "$SHORT"}, tavo::kFileRefused, "文件“$SHORT”：文件太短，只有 13602 字节，至少应有 13603 字节。\n"},
+    {{"set", "girl", "$SHORT", "money=1"},
+     tavo::kFileRefused,
+     "文件“$SHORT”：文件太短，只有 13602 字节，至少应有 13663 字节。\n"},
+    {{"show", "girl", "$FOLDER"}, tavo::kFileRefused, "文件“$FOLDER”：这不是一个普通文件。\n"},
+    {{"patch-rom", "$BADROM"},
+     tavo::kFileRefused,
+     "文件“$BADROM”：这不是一个GBA游戏ROM文件（卡带头校验不符），没有写入任何数据。\n"},
+    {{"patch-rom", "$SAVE"}, tavo::kFileRefused, "文件“$SAVE”：文件太短，只有 13695 字节，至少应有 653046 字节。\n"},
+    {{"patch-rom", "$MISSING"}, tavo::kFileRefused, "文件“$MISSING”：文件不存在。\n"},
 };
 
 std::string joined(const std::vector<std::string>& args) {
@@ -314,6 +326,14 @@ std::string withPaths(std::string text, const std::vector<std::pair<std::string,
             text.replace(at, placeholder.size(), path);
     }
     return text;
+}
+
+// The line after a usage error, written out by hand.
+std::string helpHintOf(const std::vector<std::string>& args) {
+    for (const char* command : {"show", "set", "patch-rom"}) {
+        if (!args.empty() && args.front() == command) return std::string("用 tavo ") + command + " --help 查看用法。\n";
+    }
+    return "用 tavo --help 查看用法。\n";
 }
 
 TEST(TavoRefusals, EachRefusalExitsWithItsStatusSaysWhyAndWritesNothing) {
@@ -343,17 +363,11 @@ TEST(TavoRefusals, EachRefusalExitsWithItsStatusSaysWhyAndWritesNothing) {
         const std::string command = joined(r.args);
         const Outcome refused = runTavo(args);
         EXPECT_EQ(refused.status, r.status) << command;
-        if (r.status == tavo::kFileRefused) {
-            EXPECT_NE(refused.err.find(r.says), std::string::npos) << command << ": " << refused.err;
-            EXPECT_NE(refused.err.find(fileNamed), std::string::npos) << command << ": " << refused.err;
-        }
+        // Usage errors are ours, not a parser library's: the reason, then a
+        // pointer to the help of the command.
+        const std::string hint = r.status == tavo::kUsageError ? helpHintOf(r.args) : "";
+        EXPECT_EQ(refused.err, withPaths(r.says, paths) + hint) << command;
         EXPECT_EQ(refused.out, "") << command;
-        // Usage errors are ours, not a parser library's: the whole reason on
-        // the first line, then a pointer to the help.
-        if (r.status == tavo::kUsageError) {
-            EXPECT_TRUE(refused.err.starts_with(withPaths(r.says, paths))) << command << ": " << refused.err;
-            EXPECT_NE(refused.err.find("--help 查看用法。\n"), std::string::npos) << command;
-        }
         for (const auto& [placeholder, bytes] : files) EXPECT_EQ(dir.read(placeholder.substr(1)), bytes) << command;
         EXPECT_FALSE(std::filesystem::exists(dir.path("missing.sav"))) << command;
     }
@@ -392,24 +406,25 @@ TEST(TavoPatchRom, PatchesExactlyTheSixBytesAndAgainTheSame) {
     }
 }
 
-TEST(TavoHelp, HelpAndVersionGoToStandardOutputAndSucceed) {
+TEST(TavoHelp, HelpAndVersionGoToStandardOutputWholeAndSucceed) {
     struct Case {
         std::vector<std::string> args;
-        std::vector<std::string> mentions;
+        std::string_view out;
     };
     const Case cases[] = {
-        {{"--help"}, {"show", "set", "patch-rom", "--json", "--dry-run", "“--”之后", "退出状态"}},
-        {{"-h"}, {"show", "set", "patch-rom"}},
-        {{"set", "--help"}, {"--dry-run", "--json", "toolboxItem[4]", "bacheloretteMarried[6]", "spriteAbility"}},
-        {{"show", "boy", "--help"}, {"tavo show"}},
-        {{"patch-rom", "-h"}, {"tavo patch-rom"}},
-        {{"--version"}, {"tavo " TAVO_VERSION "\n"}},
+        {{"--help"}, tavotexts::kOverviewHelp},
+        {{"-h"}, tavotexts::kOverviewHelp},
+        {{"set", "--help"}, tavotexts::kSetHelp},
+        {{"set", "boy", "farm.sav", "-h"}, tavotexts::kSetHelp},
+        {{"show", "boy", "--help"}, tavotexts::kShowHelp},
+        {{"patch-rom", "-h"}, tavotexts::kPatchRomHelp},
+        {{"--version"}, "tavo " TAVO_VERSION "\n"},
     };
     for (const Case& c : cases) {
         const Outcome help = runTavo(c.args);
         EXPECT_EQ(help.status, tavo::kSuccess) << joined(c.args);
         EXPECT_EQ(help.err, "") << joined(c.args);
-        for (const std::string& word : c.mentions) EXPECT_NE(help.out.find(word), std::string::npos) << word;
+        EXPECT_EQ(help.out, c.out) << joined(c.args);
     }
 }
 
@@ -434,47 +449,25 @@ TEST(TavoOptionsEnd, APathStartingWithADashWorksAfterTheDoubleDash) {
     EXPECT_EQ(loadRecord<GirlSaveFormat>(dir.path("-farm.sav")).money, 7u);
 }
 
-// One line of the dry run's list: "  0x1AD4: 0xE1 -> 0x05".
-struct ListedChange {
-    std::size_t offset;
-    std::uint8_t before;
-    std::uint8_t after;
-    bool operator==(const ListedChange&) const = default;
-};
-
-struct DryRunListing {
-    std::vector<ListedChange> changes;
-    std::uint32_t checksumBefore = 0;
-    std::uint32_t checksumAfter = 0;
-};
-
-DryRunListing parseDryRun(const std::string& text) {
-    DryRunListing listing;
-    const std::regex change(R"(  0x([0-9A-F]{4}): 0x([0-9A-F]{2}) -> 0x([0-9A-F]{2}))");
-    const std::regex checksum(R"(校验和: 0x([0-9A-F]{6}) -> 0x([0-9A-F]{6}))");
-    std::istringstream lines(text);
-    std::smatch match;
-    for (std::string line; std::getline(lines, line);) {
-        const auto number = [&](std::size_t i) {
-            return static_cast<std::uint32_t>(std::stoul(match[i], nullptr, 16));
-        };
-        if (std::regex_match(line, match, change)) {
-            listing.changes.push_back(
-                {number(1), static_cast<std::uint8_t>(number(2)), static_cast<std::uint8_t>(number(3))});
-        } else if (std::regex_match(line, match, checksum)) {
-            listing.checksumBefore = number(1);
-            listing.checksumAfter = number(2);
-        }
-    }
-    return listing;
-}
-
-std::vector<ListedChange> differences(const Bytes& before, const Bytes& after) {
-    std::vector<ListedChange> changed;
+// What a dry run prints, whole, for a save that a real set turns from
+// `before` into `after`: every byte that differs, "  0x1AD4: 0xE1 -> 0x05",
+// in the order of the file, then the stored checksum before and after.
+std::string dryRunText(const Bytes& before, const Bytes& after, std::uint32_t checksumBefore,
+                       std::uint32_t checksumAfter) {
+    const auto hex = [](std::uint32_t value, int digits) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(value));
+        return std::string(text);
+    };
+    std::string text;
     for (std::size_t i = 0; i < before.size(); ++i) {
-        if (before[i] != after[i]) changed.push_back({i, before[i], after[i]});
+        if (before[i] != after[i])
+            text += "  " + hex(static_cast<std::uint32_t>(i), 4) + ": " + hex(before[i], 2) + " -> " +
+                    hex(after[i], 2) + "\n";
     }
-    return changed;
+    text = text.empty() ? "没有字节会改变。\n" : "会改变的字节（偏移: 原值 -> 新值）：\n" + text;
+    return text + "校验和: " + hex(checksumBefore, 6) + " -> " + hex(checksumAfter, 6) +
+           "\n试运行，没有写入任何数据。\n";
 }
 
 TYPED_TEST(EditionTest, DryRunWritesNothingAndListsExactlyWhatSetThenWrites) {
@@ -491,15 +484,12 @@ TYPED_TEST(EditionTest, DryRunWritesNothingAndListsExactlyWhatSetThenWrites) {
         ASSERT_EQ(dryRun.status, tavo::kSuccess) << dryRun.err;
         EXPECT_EQ(dryRun.err, "");
         EXPECT_EQ(dir.read("farm.sav"), before) << joined(args);
-        EXPECT_NE(dryRun.out.find("没有写入任何数据"), std::string::npos);
 
         args.erase(args.begin() + 1);
         ASSERT_EQ(runTavo(args).status, tavo::kSuccess);
         const Bytes after = dir.read("farm.sav");
-        const DryRunListing listing = parseDryRun(dryRun.out);
-        EXPECT_EQ(listing.changes, differences(before, after)) << joined(args);
-        EXPECT_EQ(listing.checksumBefore, storedChecksum<Format>(before));
-        EXPECT_EQ(listing.checksumAfter, storedChecksum<Format>(after));
+        EXPECT_EQ(dryRun.out, dryRunText(before, after, storedChecksum<Format>(before), storedChecksum<Format>(after)))
+            << joined(args);
     }
 }
 
@@ -542,8 +532,8 @@ TEST(TavoDryRun, ASetThatChangesNothingSaysSoAndABusySaveIsRefusedAsBySet) {
     const std::string path = dir.write("farm.sav", save);
     const Outcome same = runTavo({"set", "girl", path, "money=1234", "--dry-run"});
     EXPECT_EQ(same.status, tavo::kSuccess) << same.err;
-    EXPECT_NE(same.out.find("没有字节会改变"), std::string::npos) << same.out;
-    EXPECT_EQ(parseDryRun(same.out).checksumBefore, parseDryRun(same.out).checksumAfter);
+    const std::uint32_t checksum = storedChecksum<GirlSaveFormat>(save);
+    EXPECT_EQ(same.out, dryRunText(save, save, checksum, checksum));
 
     // A save that another program holds is refused, as a real set would refuse it.
     fileio::testing::MemoryFileSystem memory;
@@ -586,7 +576,8 @@ TYPED_TEST(EditionTest, ShownRecordEditedAndAppliedRoundTrips) {
     }
 }
 
-// A record that `set --json` refuses, and a fragment of what it says. The save
+// A record that `set --json` refuses from standard input, and the whole
+// first line it writes to standard error ($SAVE: the save's path). The save
 // holds 0 in every byte, so its checksum is 0.
 struct RecordRefusal {
     std::string record;
@@ -595,26 +586,30 @@ struct RecordRefusal {
 };
 
 const RecordRefusal kRecordRefusals[] = {
-    {R"({"money": 1, "nosuchField": 2})", tavo::kUsageError, "nosuchField"},
-    {R"({"money": 4294967296})", tavo::kUsageError, "4294967295"},
-    {R"({"rucksackSize": 256})", tavo::kUsageError, "rucksackSize"},
-    {R"({"money": -1})", tavo::kUsageError, "-1"},
-    {R"({"money": 1.5})", tavo::kUsageError, "1.5"},
-    {R"({"money": "100"})", tavo::kUsageError, "\"100\""},
-    {R"({"money": [1]})", tavo::kUsageError, "不是数组"},
+    {R"({"money": 1, "nosuchField": 2})", tavo::kUsageError, "没有名为“nosuchField”的字段"},
+    {R"({"money": 4294967296})", tavo::kUsageError, "记录中“money”的值 4294967296 不是 0 到 4294967295 之间的整数"},
+    {R"({"rucksackSize": 256})", tavo::kUsageError, "记录中“rucksackSize”的值 256 不是 0 到 255 之间的整数"},
+    {R"({"money": -1})", tavo::kUsageError, "记录中“money”的值 -1 不是 0 到 4294967295 之间的整数"},
+    {R"({"money": 1.5})", tavo::kUsageError, "记录中“money”的值 1.5 不是 0 到 4294967295 之间的整数"},
+    {R"({"money": "100"})", tavo::kUsageError, "记录中“money”的值 \"100\" 不是 0 到 4294967295 之间的整数"},
+    {R"({"money": [1]})", tavo::kUsageError, "记录中“money”只有一个值，应写成一个数，不是数组"},
     {R"({"furniture": 1})", tavo::kUsageError, "记录中“furniture”应是有 4 个值的数组"},
-    {R"({"furniture": [0, 0, 0]})", tavo::kUsageError, "4 个值的数组"},
-    {R"({"furniture": [0, 0, 0, 256]})", tavo::kUsageError, "furniture[3]"},
-    {R"({"money": 1, "money": 2})", tavo::kUsageError, "不止一次"},
-    {R"([{"money": 1}])", tavo::kUsageError, "应是一个JSON对象，形如 tavo show 的输出"},
-    {R"({"money": 1)", tavo::kUsageError, "不是有效的JSON"},
-    {"", tavo::kUsageError, "不是有效的JSON"},
-    {std::string(kLongestRecord + 1, ' '), tavo::kUsageError, "标准输入上的记录太大，不像是 tavo show 的输出\n"},
-    {R"({"checksum": 16777216})", tavo::kUsageError, "checksum"},
-    {R"({"money": 1, "checksum": 5})", tavo::kFileRefused, "记录中的校验和 0x000005 与存档“"},
+    {R"({"furniture": [0, 0, 0]})", tavo::kUsageError, "记录中“furniture”应是有 4 个值的数组"},
+    {R"({"furniture": [0, 0, 0, 256]})", tavo::kUsageError, "记录中“furniture[3]”的值 256 不是 0 到 255 之间的整数"},
+    {R"({"money": 1, "money": 2})", tavo::kUsageError, "记录（标准输入）中“money”出现了不止一次"},
+    {R"([{"money": 1}])", tavo::kUsageError, "记录（标准输入）应是一个JSON对象，形如 tavo show 的输出"},
+    {R"({"money": 1)", tavo::kUsageError, "记录（标准输入）不是有效的JSON（在第 12 个字节处）"},
+    {"", tavo::kUsageError, "记录（标准输入）不是有效的JSON（在第 1 个字节处）"},
+    {std::string(kLongestRecord + 1, ' '), tavo::kUsageError, "标准输入上的记录太大，不像是 tavo show 的输出"},
+    {R"({"checksum": 16777216})", tavo::kUsageError, "记录中“checksum”的值 16777216 不是 0 到 16777215 之间的整数"},
+    {R"({"money": 1, "checksum": 5})", tavo::kFileRefused,
+     "记录中的校验和 0x000005 与存档“$SAVE”现在的校验和 0x000000 "
+     "不同：存档在做出这份记录之后已经改变（例如游戏又存过档），"
+     "整份写回会撤销这些改变。没有写入任何数据。确要写入的话，请删去记录中的 checksum 一项。"},
     {R"({"checksum": 16777215})", tavo::kFileRefused,
-     "”现在的校验和 0x000000 不同：存档在做出这份记录之后已经改变（例如游戏又存过档），整份写回会撤销这些改变。"
-     "没有写入任何数据。确要写入的话，请删去记录中的 checksum 一项。"},
+     "记录中的校验和 0xFFFFFF 与存档“$SAVE”现在的校验和 0x000000 "
+     "不同：存档在做出这份记录之后已经改变（例如游戏又存过档），"
+     "整份写回会撤销这些改变。没有写入任何数据。确要写入的话，请删去记录中的 checksum 一项。"},
 };
 
 TEST(TavoRecordRefusals, EachRefusedRecordSaysWhyAndWritesNothing) {
@@ -624,7 +619,8 @@ TEST(TavoRecordRefusals, EachRefusedRecordSaysWhyAndWritesNothing) {
     for (const RecordRefusal& r : kRecordRefusals) {
         const Outcome refused = runTavo({"set", "girl", path, "--json", "-"}, r.record);
         EXPECT_EQ(refused.status, r.status) << r.record;
-        EXPECT_NE(refused.err.find(r.says), std::string::npos) << r.record << ": " << refused.err;
+        const std::string hint = r.status == tavo::kUsageError ? "用 tavo set --help 查看用法。\n" : "";
+        EXPECT_EQ(refused.err, withPaths(r.says, {{"$SAVE", path}}) + "\n" + hint) << r.record;
         EXPECT_EQ(refused.out, "") << r.record;
         EXPECT_EQ(dir.read("farm.sav"), save) << r.record;
     }

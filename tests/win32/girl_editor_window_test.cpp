@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialog/win32/wide_text.h"
+#include "wintext/wide_text.h"
 #include "girleditor/girl_editor_dlg.h"
 #include "plain_saves.h"
 #include "tests/win32/window_driver.h"
@@ -112,7 +112,7 @@ TEST_F(GirlEditorWindow, ASaveHeldByAnotherProgramIsReportedThenWrittenOnceFree)
     runModal(dialog, [&](HWND window) {
         open(window);
         enter(window, "77", "4", "9");
-        const HANDLE emulator = ::CreateFileW(dlg::win32::widen(savePath).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+        const HANDLE emulator = ::CreateFileW(wintext::widen(savePath).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(emulator, INVALID_HANDLE_VALUE);
         const ShownMessage refused = writeAndTakeMessage(window);

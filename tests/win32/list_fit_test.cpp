@@ -11,7 +11,7 @@
 
 #include "boyeditor/save_editor_dlg.h"
 #include "cut_rows.h"
-#include "dialog/win32/wide_text.h"
+#include "wintext/wide_text.h"
 #include "girleditor/girl_editor_dlg.h"
 #include "tests/win32/window_driver.h"
 
@@ -49,7 +49,7 @@ protected:
 int textWidth(HWND control, const std::string& text) {
     const HDC dc = ::GetDC(control);
     const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
-    const std::wstring wide = dlg::win32::widen(text);
+    const std::wstring wide = wintext::widen(text);
     SIZE size{};
     ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
     ::SelectObject(dc, old);
@@ -84,7 +84,7 @@ TEST_F(ListFit, EveryRowAndNumberFitsItsClosedBoxButTheKnownCutRows) {
             // the margins on both sides.
             const HWND edit = control(window, box.controlId);
             const std::string number(box.widest);
-            ::SetWindowTextW(edit, dlg::win32::widen(number).c_str());
+            ::SetWindowTextW(edit, wintext::widen(number).c_str());
             RECT client{};
             ::GetClientRect(edit, &client);
             const auto margins = static_cast<DWORD>(::SendMessageW(edit, EM_GETMARGINS, 0, 0));

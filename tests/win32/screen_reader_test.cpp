@@ -21,7 +21,7 @@
 
 #include "boyeditor/resource.h"
 #include "boyeditor/save_editor_dlg.h"
-#include "dialog/win32/wide_text.h"
+#include "wintext/wide_text.h"
 #include "girleditor/girl_editor_dlg.h"
 #include "rompatch/rom_patch_dlg.h"
 #include "screen_reader_table.h"
@@ -60,7 +60,7 @@ Heard hear(HWND window) {
     self.lVal = CHILDID_SELF;
     BSTR name = nullptr;
     if (accessible->get_accName(self, &name) == S_OK && name != nullptr) {
-        heard.name = dlg::win32::narrow(std::wstring_view(name, ::SysStringLen(name)));
+        heard.name = wintext::narrow(std::wstring_view(name, ::SysStringLen(name)));
     }
     ::SysFreeString(name);
     VARIANT role;
@@ -164,7 +164,7 @@ public:
     }
     HRESULT WINAPI SetHwndPropStr(HWND hwnd, DWORD idObject, DWORD idChild, MSAAPROPID idProp, LPCWSTR str) override {
         if (!wholeWindow(idObject, idChild) || idProp != PROPID_ACC_NAME) return E_INVALIDARG;
-        kept[hwnd].name = dlg::win32::narrow(str);
+        kept[hwnd].name = wintext::narrow(str);
         return S_OK;
     }
     HRESULT WINAPI ClearHwndProps(HWND hwnd, DWORD idObject, DWORD idChild, const MSAAPROPID* props,

@@ -6,7 +6,7 @@
 
 #include <deque>
 
-#include "dialog/win32/wide_text.h"
+#include "wintext/wide_text.h"
 #include "girleditor/girl_editor_dlg.h"
 #include "save_bytes.h"
 #include "tests/win32/window_driver.h"
@@ -15,7 +15,7 @@ namespace {
 
 using namespace girleditor;
 using namespace win32test;
-using dlg::win32::widen;
+using wintext::widen;
 
 // Control ids of the system's dialogs.
 constexpr int kFileNameCombo = 0x47C;  // cmb13
@@ -112,7 +112,7 @@ std::vector<std::string> listedFiles(HWND dialog) {
         item.pszText = name;
         item.cchTextMax = MAX_PATH;
         ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        names.push_back(dlg::win32::narrow(name));
+        names.push_back(wintext::narrow(name));
     }
     return names;
 }

@@ -8,6 +8,8 @@
 
 #include "dialog/win32/dialog_resource.h"
 #include "dialog/win32/win32_backend.h"
+#include "focus_rule.h"
+#include "list_rows.h"
 #include "page_keys_dialog.h"
 #include "tests/win32/window_driver.h"
 
@@ -80,7 +82,7 @@ TEST_F(Win32Backend, TemplatesBecomeTheControlsTheirKindsAskFor) {
         {11, "Button", BS_PUSHBUTTON | WS_TABSTOP, BS_DEFPUSHBUTTON},
         {12, "Button", BS_DEFPUSHBUTTON | WS_TABSTOP, 0},
         {13, "Button", BS_AUTOCHECKBOX | WS_TABSTOP, 0},
-        {14, "ComboBox", CBS_DROPDOWNLIST | CBS_SORT | WS_TABSTOP, 0},
+        {14, "ComboBox", CBS_DROPDOWNLIST | WS_TABSTOP, 0},
         {15, "Static", SS_LEFT, WS_TABSTOP},
         {16, "Static", SS_BLACKFRAME, WS_TABSTOP},
         {17, "SysTabControl32", WS_TABSTOP, 0},
@@ -133,6 +135,50 @@ TEST_F(Win32Backend, ListsAreFilledInOrderAndTabsInserted) {
         EXPECT_EQ(std::wstring(title), L"第二页");
         EXPECT_GT(dialog.window()->tabItemRect(17, 1).left, dialog.window()->tabItemRect(17, 0).left);
     });
+}
+
+// Windows' own collation would sort the rows otherwise: the layer sorts them.
+TEST_F(Win32Backend, ASortedListShowsItsRowsInByteOrderAndNoRowPastTheEnds) {
+    dlg::CDialog lists(listrows::kDialog);
+    runModal(lists, [&](HWND window) {
+        const auto rows = [&](int id) {
+            std::vector<std::string> shown;
+            for (int r = 0; r < rowCount(control(window, id)); ++r) shown.push_back(rowText(control(window, id), r));
+            return shown;
+        };
+        listrows::check(lists, rows, [&](int id) { return selectedRow(control(window, id)); });
+    });
+}
+
+// The focus as Windows has it, after the keys went through the input queue.
+class Win32FocusPlayer : public focusrule::Player {
+public:
+    explicit Win32FocusPlayer(const pagekeys::PageKeysDialog& dialog) : m_dialog(dialog) {}
+    void press(dlg::TabKey key) override {
+        key == dlg::TabKey::Forward ? pressKey(VK_TAB) : pressChord(VK_SHIFT, VK_TAB);
+    }
+    std::optional<focusrule::Stop> focus() override {
+        const HWND focused = ::GetFocus();
+        for (const dlg::CDialog* owner :
+             {static_cast<const dlg::CDialog*>(&m_dialog), &m_dialog.first, &m_dialog.second}) {
+            const HWND window = dlg::win32::Win32Backend::handleOf(*owner);
+            if (focused != nullptr && ::GetParent(focused) == window)
+                return focusrule::Stop{focusrule::ownerOf(m_dialog, owner), ::GetDlgCtrlID(focused)};
+        }
+        return std::nullopt;
+    }
+
+private:
+    const pagekeys::PageKeysDialog& m_dialog;
+};
+
+TEST_F(Win32Backend, TheFocusGoesWhereTheLayerSays) {
+    pagekeys::PageKeysDialog keys;
+    runModal(keys, [&](HWND) {
+        Win32FocusPlayer player(keys);
+        focusrule::play(keys, player);
+    });
+    EXPECT_EQ(standIns.takeMessages().size(), 1u);
 }
 
 // The button clicks the dialog window is told of, as WM_COMMAND.

@@ -7,13 +7,13 @@
 #include <iterator>
 #include <random>
 
-#include "dialog/win32/wide_text.h"
+#include "wintext/wide_text.h"
 
 namespace win32test {
 namespace {
 
-using dlg::win32::narrow;
-using dlg::win32::widen;
+using wintext::narrow;
+using wintext::widen;
 
 constexpr UINT kTickMilliseconds = 10;
 constexpr DWORD kShowTimeoutMilliseconds = 10000;

@@ -1,8 +1,8 @@
-#include "dialog/win32/wide_text.h"
+#include "wintext/wide_text.h"
 
 #include <windows.h>
 
-namespace dlg::win32 {
+namespace wintext {
 
 std::wstring widen(std::string_view utf8) {
     if (utf8.empty()) return {};
@@ -22,4 +22,4 @@ std::string narrow(std::wstring_view utf16) {
     return utf8;
 }
 
-}  // namespace dlg::win32
+}  // namespace wintext
