@@ -3,6 +3,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <memory>
+#include <string_view>
+
 #include "boyeditor/save_editor_dlg.h"
 #include "dialog/narrow_layout.h"
 #include "dialog/web/web_backend.h"
@@ -16,13 +19,18 @@ dlg::web::WebBackend& webBackend() {
     return backend;
 }
 
-// The application object names the message boxes; the dialog lives as long as
-// the page, since the window does not end when DoModal returns.
+// Runs the program whose application object bears `name`, the name the page
+// has from the programs' table; the application object names the message
+// boxes. The dialog lives as long as the page, since the window does not end
+// when DoModal returns.
 template <class App, class Dialog>
-void run() {
-    static App app;
+bool runNamed(std::string_view name) {
+    auto app = std::make_unique<App>();
+    if (dlg::CWinApp::AppName() != name) return false;
+    static const std::unique_ptr<App> running = std::move(app);
     static Dialog dialog;
     dialog.DoModal();
+    return true;
 }
 
 template <class F>
@@ -34,14 +42,15 @@ void onWindow(int handle, F&& f) {
 
 extern "C" {
 
-// 0 TavoSaveEditor, 1 mmTavoSaveEditor, 2 KCheatFile.
-EMSCRIPTEN_KEEPALIVE void web_run(int program) {
+EMSCRIPTEN_KEEPALIVE void web_run(const char* program) {
     dlg::setBackend(&webBackend());
-    switch (program) {
-        case 0: run<boyeditor::CSaveEditorApp, boyeditor::CSaveEditorDlg>(); break;
-        case 1: run<girleditor::CGirlSaveEditorApp, girleditor::CGirlSaveEditorDlg>(); break;
-        case 2: run<rompatch::CRomPatchApp, rompatch::CRomPatchDlg>(); break;
-        default: break;
+    constexpr bool (*kPrograms[])(std::string_view) = {
+        runNamed<boyeditor::CSaveEditorApp, boyeditor::CSaveEditorDlg>,
+        runNamed<girleditor::CGirlSaveEditorApp, girleditor::CGirlSaveEditorDlg>,
+        runNamed<rompatch::CRomPatchApp, rompatch::CRomPatchDlg>,
+    };
+    for (const auto runs : kPrograms) {
+        if (runs(program)) return;
     }
 }
 

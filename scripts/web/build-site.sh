@@ -33,12 +33,12 @@ mkdir -p "$site/icons"
 cat "$pages/offline.js" "$root/dialog/web/ui.js" "$root/dialog/web/narrow.js" "$root/fileio/web_files.js" \
     "$build/programs/web/tavo_web.js" "$pages/page.js" >"$site/tavo.js"
 cp "$pages/offline.js" "$pages/style.css" "$root/dialog/web/narrow.css" "$pages/manifest.webmanifest" "$site/"
-sed "s/@VERSION@/$version/g" "$pages/index.html" >"$site/index.html"
-index=0
+# Every page carries the one policy of csp.txt.
+csp=$(<"$pages/csp.txt")
+sed -e "s/@VERSION@/$version/g" -e "s|@CSP@|$csp|" "$pages/index.html" >"$site/index.html"
 for program in "${PROGRAMS[@]}"; do
-    sed -e "s/@NAME@/$program/g" -e "s/@INDEX@/$index/g" "$pages/program.html" >"$site/$program.html"
+    sed -e "s/@NAME@/$program/g" -e "s|@CSP@|$csp|" "$pages/program.html" >"$site/$program.html"
     cp "$root/icons/hicolor/32x32/apps/$program.png" "$site/icons/"
-    index=$((index + 1))
 done
 cp "$root/icons/hicolor/128x128/apps/TavoSaveEditor.png" "$site/icons/TavoSaveEditor-128.png"
 cp "$root/icons/hicolor/256x256/apps/TavoSaveEditor.png" "$site/icons/TavoSaveEditor-256.png"

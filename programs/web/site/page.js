@@ -11,7 +11,7 @@
   performance.mark('tavo-module');
   ui.attach(module);
   ui.files.attach(module);
-  module._web_run(Number(root.dataset.index));
+  ui.withUtf8(root.dataset.program, (at) => module._web_run(at));
 
   // A screen too narrow for the window's template takes the narrow layout;
   // the module decides.
