@@ -11,11 +11,9 @@
 # WEB_ENGINES=chromium,firefox narrows the engines; extra arguments after
 # "--" go to node (--test-name-pattern=..., say).
 #
-# Each engine runs the suite in a node process of its own, the engines side by
-# side (WEB_JOBS of them at a time, default all): most of a test's time is
-# spent waiting for a browser's answer, not computing. The tests that drive
-# no browser run in each. Each engine's output is shown when it ends, with
-# its time.
+# Each engine runs the suite in a node process of its own (WEB_JOBS of them
+# at a time, default one; see below). The tests that drive no browser run in
+# each. Each engine's output is shown when it ends, with its time.
 #
 # Debian packages: chromium firefox-esr webkit2gtk-driver xvfb; npm packages
 # from tests/web/package-lock.json (scripts/install-deps.sh installs both).
@@ -56,11 +54,16 @@ finish_engine() {
         $((SECONDS - started[$engine]))
     cat "$work/$engine.log"
 }
+# One engine at a time unless WEB_JOBS says more: WebKitGTK's driver took a
+# page for crashed or hung, and ended its session, when three engines shared
+# two busy cores. An engine that never ends fails after ENGINE_TIMEOUT
+# seconds instead of holding up the run.
 for engine in "${engines[@]}"; do
-    [[ $running -lt ${WEB_JOBS:-${#engines[@]}} ]] || finish_engine
+    [[ $running -lt ${WEB_JOBS:-1} ]] || finish_engine
     started[$engine]=$SECONDS
     # One test file at a time: each starts browsers.
-    WEB_ENGINES=$engine node --test --test-concurrency=1 "$@" ./*.test.mjs >"$work/$engine.log" 2>&1 &
+    WEB_ENGINES=$engine timeout "${ENGINE_TIMEOUT:-1200}" node --test --test-concurrency=1 "$@" ./*.test.mjs \
+        >"$work/$engine.log" 2>&1 &
     engine_of[$!]=$engine
     running=$((running + 1))
 done
