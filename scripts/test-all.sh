@@ -155,13 +155,14 @@ run_stage "installing what is missing" install
 run_stage "Linux build and tests" linux_build_and_tests
 start_stage "Linux programs as real windows under Xvfb" xvfb_smoke
 run_stage "browser version built" web_site
+# The engines run one after another, WebKit last: by the time it starts the
+# heaviest compiling is done (WebKitGTK's driver takes a page that answers
+# slowly on busy cores for one that hung, and ends its session).
+start_stage "browser suite in Chromium, Firefox and WebKit" browser_suite
 run_stage "Windows programs built (64-bit)" windows_build
 finish_stage "Linux programs as real windows under Xvfb" xvfb_smoke
 start_stage "Windows programs under Wine, at 96, 144 and 192 DPI" windows_tests
 run_stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer" sanitizers
-# The browsers start once the heaviest compiling is done: WebKitGTK's driver
-# takes a page that answers slowly on busy cores for one that hung.
-start_stage "browser suite in Chromium, Firefox and WebKit" browser_suite
 start_stage "fuzzing loads, edits and saves (one core, bounded time)" fuzzing
 run_stage "Windows programs built (32-bit, for the release)" windows_32_build
 run_stage "release files made from the builds above" release
