@@ -62,7 +62,7 @@ for engine in "${engines[@]}"; do
     [[ $running -lt ${WEB_JOBS:-1} ]] || finish_engine
     started[$engine]=$SECONDS
     # One test file at a time: each starts browsers.
-    WEB_ENGINES=$engine timeout "${ENGINE_TIMEOUT:-1200}" node --test --test-concurrency=1 "$@" ./*.test.mjs \
+    WEB_ENGINES=$engine timeout "${ENGINE_TIMEOUT:-600}" node --test --test-concurrency=1 "$@" ./*.test.mjs \
         >"$work/$engine.log" 2>&1 &
     engine_of[$!]=$engine
     running=$((running + 1))

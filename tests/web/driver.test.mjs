@@ -170,6 +170,13 @@ for (const engine of ENGINES) {
       await statusBecomes('ping: pong');
     });
 
+    test('a program page opens in a new browser when a crashed web process ended the session', { skip: engine !== 'webkit' && 'only WebKit\'s driver ends its session on a crash' }, async () => {
+      await session.openProgramPage(url);
+      session.crashWebProcess();
+      await session.openProgramPage(url);
+      assert.equal(await status(), 'ready');
+    });
+
     test('tells of uncaught errors in the page', async () => {
       await session.open(url);
       await session.evaluate(() => {

@@ -125,8 +125,7 @@ for (const engine of ENGINES) {
 
     test('opened from disk (file://), a page runs: open, edit, save', async () => {
       await fresh();
-      await session.open(`file://${path.join(siteDir, `${girl.page}.html`)}`);
-      await waitUntil('the program', () => session.evaluate(() => document.documentElement.dataset.ready === 'true'));
+      await session.openProgramPage(`file://${path.join(siteDir, `${girl.page}.html`)}`);
       await editAndDownload();
       assert.deepEqual(await session.errors(), []);
     });

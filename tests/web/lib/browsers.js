@@ -10,7 +10,7 @@
 //
 // A target is a CSS selector or {role, name}: the engine's own accessibility
 // tree decides the role and the accessible name, compared exactly.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { mkdir, mkdtemp, readdir, readFile, rm, stat, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import os from 'node:os';
@@ -186,6 +186,12 @@ class Session {
     this.engine = engine;
     this.downloads = downloads;
     this._work = work;
+  }
+
+  // Opens a program's page and waits until its window is built.
+  async openProgramPage(url) {
+    await this.open(url);
+    await waitUntil('the program', () => this.evaluate(() => document.documentElement.dataset.ready === 'true'));
   }
 
   // Every element matching `target`, in document order where the engine says.
@@ -608,11 +614,33 @@ class WebKitElement extends Element {
 }
 
 class WebKitSession extends Session {
-  constructor(work, downloads, driver, service) {
+  constructor(work, downloads, browser, size) {
     super('webkit', work, downloads);
+    this._size = size;
+    this._use(browser);
+    this._driverErrors = [];
+  }
+
+  _use({ driver, service }) {
     this.driver = driver;
     this._service = service;
-    this._driverErrors = [];
+  }
+
+  // MiniBrowser ends the session when a web process crashes ("session deleted
+  // because of page crash or hang"), seen now and then while a program's
+  // module starts on a busy machine. A program page opened then is opened
+  // once more in a new MiniBrowser, and what the old one said is shown: a
+  // page that crashes the engine each time still fails.
+  async openProgramPage(url) {
+    try {
+      return await super.openProgramPage(url);
+    } catch (error) {
+      if (!(await this._lost())) throw error;
+      this._tellLost(error);
+      await this._stopBrowser();
+      this._use(await startMiniBrowser({ work: this._work, downloads: this.downloads, ...this._size }));
+      return super.openProgramPage(url);
+    }
   }
 
   get supports() {
@@ -724,13 +752,51 @@ class WebKitSession extends Session {
     throw new Error('phone emulation: not in webkit');
   }
 
+  // Ends the session, and then WebKitWebDriver and every MiniBrowser and
+  // web process it started (one process group), also when the session was
+  // lost: a MiniBrowser left running would hold the driver's pipes open and
+  // keep node from ever ending. A lost session's browser output is shown.
   async _close() {
-    try {
-      await this.driver.quit();
-    } finally {
-      this._service.kill();
-    }
+    await this._stopBrowser();
   }
+
+  // Kills this MiniBrowser's web processes, as a crash would end them.
+  crashWebProcess() {
+    execFileSync('pkill', ['-KILL', '-g', String(this._service.pid), 'WebKitWebProces']);
+  }
+
+  async _stopBrowser() {
+    const error = await withTimeout(this.driver.quit(), 10_000).then(() => null, (e) => e);
+    endGroup(this._service);
+    if (error) this._tellLost(error);
+  }
+
+  // Whether the session has ended: right after a crash the driver answers
+  // with other errors for a moment, before it says so.
+  async _lost() {
+    const answer = () => this.driver.executeScript('return 1').then(() => 'alive',
+      (e) => (e.name === 'NoSuchSessionError' ? 'lost' : null));
+    return (await waitUntil('the session to answer or end', answer)) === 'lost';
+  }
+
+  _tellLost(error) {
+    process.stderr.write(`webkit: session lost (${error.name}: ${error.message}); WebKitWebDriver and MiniBrowser said:\n${this._service.log().slice(-4000)}\n`);
+  }
+}
+
+function endGroup(child) {
+  try {
+    process.kill(-child.pid, 'SIGKILL');
+  } catch {
+    // already gone
+  }
+}
+
+// `promise`, or a rejection once `ms` have passed.
+function withTimeout(promise, ms) {
+  let timer;
+  const late = new Promise((resolve, reject) => { timer = setTimeout(() => reject(new Error(`no answer in ${ms} ms`)), ms); });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 }
 
 async function freePort() {
@@ -745,18 +811,27 @@ async function launchWebKit(engine, { work, downloads, width, height }) {
   if (!process.env.DISPLAY) {
     throw new Error('webkit: MiniBrowser needs an X display; run the tests through scripts/web/browser-tests.sh');
   }
+  return new WebKitSession(work, downloads, await startMiniBrowser({ work, downloads, width, height }), { width, height });
+}
+
+// WebKitWebDriver and, through it, a MiniBrowser whose page is width×height
+// CSS pixels: { driver, service }.
+async function startMiniBrowser({ work, downloads, width, height }) {
   // WebKitGTK saves downloads into the XDG download folder, read from
   // $XDG_CONFIG_HOME/user-dirs.dirs.
   const config = path.join(work, 'config');
-  await mkdir(config);
+  await mkdir(config, { recursive: true });
   await writeFile(path.join(config, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
   const port = await freePort();
+  // A process group of its own, which _close() ends whole.
   const service = spawn(executables.webkitDriver, [`--port=${port}`, '--host=127.0.0.1'], {
     env: { ...process.env, XDG_CONFIG_HOME: config, HOME: work },
     stdio: ['ignore', 'ignore', 'pipe'],
+    detached: true,
   });
   let log = '';
   service.stderr.on('data', (chunk) => { log += chunk; });
+  service.log = () => log;
   try {
     const url = `http://127.0.0.1:${port}`;
     await waitUntil('WebKitWebDriver to listen', async () => {
@@ -771,9 +846,9 @@ async function launchWebKit(engine, { work, downloads, width, height }) {
     await driver.manage().window().setRect({ width, height });
     const inner = await driver.executeScript('return [innerWidth, innerHeight]');
     await driver.manage().window().setRect({ width: 2 * width - inner[0], height: 2 * height - inner[1] });
-    return new WebKitSession(work, downloads, driver, service);
+    return { driver, service };
   } catch (error) {
-    service.kill();
+    endGroup(service);
     throw error;
   }
 }

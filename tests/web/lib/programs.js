@@ -7,7 +7,6 @@ import { copyFile, mkdtemp, readFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { waitUntil } from './browsers.js';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 export const player = path.resolve(process.env.WEB_NATIVE_PLAYER ?? path.join(root, 'build/test/tests/web/web_native_player'));
@@ -139,8 +138,7 @@ export function pagePlayer(session, server) {
   }
 
   async function openProgram(page) {
-    await session().open(`${server().url}${page}.html`);
-    await waitUntil('the program', () => session().evaluate(() => document.documentElement.dataset.ready === 'true'));
+    await session().openProgramPage(`${server().url}${page}.html`);
   }
 
   async function openFile(program, file) {
