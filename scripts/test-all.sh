@@ -92,7 +92,11 @@ finish_stage() {  # name function
     unset "stage_pid[$1]"
     heading "$1: ended"
     cat "$logs/$2.log"
-    [[ $status -eq 0 ]] || { echo "test-all: $1 failed" >&2; exit 1; }
+    if [[ $status -ne 0 ]]; then
+        add_row "$1 (beside, FAILED)" "${stage_start[$1]}" "$(cat "$logs/$2.end")"
+        echo "test-all: $1 failed" >&2
+        exit 1
+    fi
     add_row "$1 (beside)" "${stage_start[$1]}" "$(cat "$logs/$2.end")"
 }
 
@@ -156,8 +160,8 @@ run_stage "Linux build and tests" linux_build_and_tests
 start_stage "Linux programs as real windows under Xvfb" xvfb_smoke
 run_stage "browser version built" web_site
 # The engines run one after another, WebKit last: by the time it starts the
-# heaviest compiling is done (WebKitGTK's driver takes a page that answers
-# slowly on busy cores for one that hung, and ends its session).
+# heaviest compiling is done (WebKitGTK's web process has crashed now and then
+# while a module started on busy cores, which ends the driver's session).
 start_stage "browser suite in Chromium, Firefox and WebKit" browser_suite
 run_stage "Windows programs built (64-bit)" windows_build
 finish_stage "Linux programs as real windows under Xvfb" xvfb_smoke

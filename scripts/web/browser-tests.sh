@@ -54,9 +54,9 @@ finish_engine() {
         $((SECONDS - started[$engine]))
     cat "$work/$engine.log"
 }
-# One engine at a time unless WEB_JOBS says more: WebKitGTK's driver took a
-# page for crashed or hung, and ended its session, when three engines shared
-# two busy cores. An engine that never ends fails after ENGINE_TIMEOUT
+# One engine at a time unless WEB_JOBS says more: WebKitGTK's web process
+# crashed, which ends its driver's session, more often when three engines
+# shared two busy cores. An engine that never ends fails after ENGINE_TIMEOUT
 # seconds instead of holding up the run.
 for engine in "${engines[@]}"; do
     [[ $running -lt ${WEB_JOBS:-1} ]] || finish_engine
