@@ -82,7 +82,8 @@ run_stage() {  # name function
 start_stage() {  # name function
     heading "$1: started beside what follows, its output in $logs/$2.log"
     stage_start[$1]=$(now)
-    { "$2"; local status=$?; now >"$logs/$2.end"; exit $status; } >"$logs/$2.log" 2>&1 &
+    # The end is written however the stage ends.
+    (trap "now >'$logs/$2.end'" EXIT; "$2") >"$logs/$2.log" 2>&1 &
     stage_pid[$1]=$!
 }
 
