@@ -177,6 +177,15 @@ void CDialog::keyEnter(int focusedId) {
     top.OnKeyEnter(&top == this ? focusedId : IDC_STATIC);
 }
 
+void CDialog::keyEnter() {
+    const std::optional<TabStop> from = topLevel().focusedStop();
+    if (from) {
+        from->dialog->keyEnter(from->id);
+    } else {
+        topLevel().keyEnter(IDC_STATIC);
+    }
+}
+
 void CDialog::keyEscape() { topLevel().command(IDCANCEL); }
 
 std::vector<TabStop> CDialog::tabCycle() {

@@ -106,7 +106,9 @@ public:
     // a page counts as no control of it, so Enter on a page never presses a
     // button by the page's id.
     void keyEnter(int focusedId);  // the focused push button, else the default button, else OK
-    void keyEscape();              // Cancel
+    // The same from the control the windows report as focused (focusedStop).
+    void keyEnter();
+    void keyEscape();  // Cancel
     // Tab or Shift+Tab: the focus moves to the next (or previous) stop of
     // tabCycle() after the focused control, round from the end to the start;
     // from a control that is no stop, to the first (or last). It moves as

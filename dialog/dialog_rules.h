@@ -83,10 +83,26 @@ static_assert(DialogScale{}.x(31) == 47 && DialogScale{}.x(30) == 45 && DialogSc
 static_assert(DialogScale{BaseUnits{6, 13}}.y(7) == 11 && DialogScale{{6, 12}, 144}.y(247) == 556);
 static_assert(DialogScale{{7, 15}, 144}.x(10) == 26 && DialogScale{{}, 144}.pixels(17) == 26);
 
-// ---- opened drop-down lists --------------------------------------------------
+// ---- drop-down lists ------------------------------------------------------------
 
-// What the platform measures of a drop-down list, in pixels at the scale the
-// list's template height is converted at.
+// A closed drop-down list is one line of the dialog font high, as the native
+// control draws it (21 pixels at the classic base units); its template's
+// height is its height when open (openListRows).
+inline constexpr int kClosedListHeight = 14;  // dialog units
+
+// Where a control is drawn, in its window's client coordinates: its
+// template's place and size, a drop-down list closed.
+constexpr Rect drawnRectOf(const ControlTemplate& control, const DialogScale& scale) {
+    Rect rect = scale.rectOf(control);
+    if (control.kind == ControlKind::DropDownList) rect.bottom = rect.top + scale.y(kClosedListHeight);
+    return rect;
+}
+
+static_assert(drawnRectOf({0, ControlKind::DropDownList, 10, 20, 50, 100}, {}) == Rect{15, 30, 90, 51});
+static_assert(drawnRectOf({0, ControlKind::Edit, 10, 20, 50, 14}, {}) == Rect{15, 30, 90, 51});
+
+// What the platform measures of an opened drop-down list, in pixels at the
+// scale the list's template height is converted at.
 struct ListMeasures {
     int closedHeight;  // the closed box
     int rowHeight;     // one row of the opened list

@@ -211,9 +211,24 @@ IFileSystem& nativeFileSystem() {
 
 }  // namespace fileio
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* web_file_picked(int id, const char* name, int delivery) {
+namespace {
+
+const char* picked(int id, const char* name, fileio::Delivery delivery) {
     static std::string path;
     path = fileio::pathFor(id, name);
-    fileio::pickedFiles()[path] = {id, static_cast<fileio::Delivery>(delivery)};
+    fileio::pickedFiles()[path] = {id, delivery};
     return path.c_str();
+}
+
+}  // namespace
+
+// A file the page holds a handle of, and can write into: saved in place.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_file_picked_writable(int id, const char* name) {
+    return picked(id, name, fileio::Delivery::InPlace);
+}
+
+// A file the page holds only the bytes of: a save is handed over as a
+// changed copy under the same name.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_file_picked_copy(int id, const char* name) {
+    return picked(id, name, fileio::Delivery::Download);
 }

@@ -8,8 +8,6 @@
 // browser's name for it, and the module decides what it means.
 'use strict';
 
-const Delivery = { InPlace: 0, Download: 1 };
-
 function createFiles(ui) {
   let module = null;
   // By number, from 1: { name, handle (File System Access), file (the File
@@ -30,8 +28,12 @@ function createFiles(ui) {
     return hold({ name: handle.name, handle, file: null, stale: true });
   }
 
-  function pathOf(id, delivery) {
-    return ui.withUtf8(picked[id].name, (at) => module.UTF8ToString(module._web_file_picked(id, at, delivery)));
+  // The module's path for a picked file. The page tells what it holds: a
+  // handle it can write into, or only the file's bytes; the module decides
+  // what a save does with each.
+  function pathOf(id) {
+    const told = picked[id].handle ? module._web_file_picked_writable : module._web_file_picked_copy;
+    return ui.withUtf8(picked[id].name, (at) => module.UTF8ToString(told(id, at)));
   }
 
   // One file input for the page, kept: a picker that closes without a file
@@ -49,7 +51,7 @@ function createFiles(ui) {
         input.value = '';
         if (!file || !answer) return;
         const id = hold({ name: file.name, handle: null, file, stale: false });
-        answer(pathOf(id, Delivery.Download));
+        answer(pathOf(id));
       });
       document.body.append(input);
     }
@@ -72,7 +74,7 @@ function createFiles(ui) {
       if (error?.name !== 'AbortError') ui.withUtf8(String(error?.name || error), (at) => module._web_picker_failed(at));
       return;
     }
-    answerWith(pathOf(await numberOf(handle), Delivery.InPlace));
+    answerWith(pathOf(await numberOf(handle)));
   }
 
   async function current(entry) {

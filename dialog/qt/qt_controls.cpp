@@ -37,9 +37,6 @@ const QStringList kDataFallbackFamilies{QStringLiteral("SimSun"), QStringLiteral
 constexpr int kListFrame = 2;
 constexpr int kListButtonWidth = 17;
 constexpr int kListTextMargin = 1;
-// A closed drop-down list is one line high whatever the template gives; the
-// template's height is the list's height when open.
-constexpr int kClosedListHeight = 14;  // dialog units
 // Tabs start this far in from the control's left edge, as the native control draws them.
 constexpr int kTabInset = 2;
 
@@ -198,8 +195,8 @@ int labelWidth(const ControlTemplate& control, const QWidget& label, BaseUnits u
 // two wider than the half-width ones the labels were measured for; a one-line
 // label grows to its text rather than cutting it off.
 QRect geometryOf(const ControlTemplate& control, const QWidget& widget, BaseUnits units) {
-    QRect rect = pixelRect(control, units);
-    if (control.kind == ControlKind::DropDownList) rect.setHeight(DialogScale{units}.y(kClosedListHeight));
+    const Rect drawn = drawnRectOf(control, DialogScale{units});
+    QRect rect(drawn.left, drawn.top, drawn.width(), drawn.height());
     if (control.kind == ControlKind::Rule) rect.setHeight(std::max(1, rect.height()));
     if (control.kind == ControlKind::Static) rect.setWidth(labelWidth(control, widget, units, toQString(control.text)));
     return rect;

@@ -85,7 +85,7 @@ WebWindow::WebWindow(CDialog& dialog, int handle, WebWindow* parent)
 void WebWindow::build() {
     const DialogTemplate& t = m_dialog.Template();
     for (const ControlTemplate& c : t.controls) {
-        const Rect r = kScale.rectOf(c);
+        const Rect r = drawnRectOf(c, kScale);
         ui_control(m_handle, c.id, static_cast<int>(c.kind), r.left, r.top, r.width(), r.height(),
                    std::string(c.text).c_str(), static_cast<int>(c.styles), traitsOf(c),
                    std::string(accessibleName(c)).c_str());

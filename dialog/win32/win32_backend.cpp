@@ -14,8 +14,7 @@ using wintext::narrow;
 using wintext::widen;
 namespace {
 
-// Posted for Enter or Esc to the dialog whose control has the focus: wParam
-// the key, lParam the control's id.
+// Posted for Enter or Esc to the top-level window: wParam the key.
 constexpr UINT kDialogKeyMessage = WM_APP + 0x51;
 
 // Longest path the file dialog can return (the extended-length limit).
@@ -261,14 +260,14 @@ void Win32Window::layOutControls() {
     }
 }
 
-// A drop-down list's closed box is as high as its font's line and borders
-// of its own: it is given the height it has at 96 DPI, scaled.
+// A drop-down list's window is as high as the list open; its closed box is
+// given the layer's height (drawnRectOf) through the height of its field.
 //
 // With common controls 6 a drop-down list opens to CB_SETMINVISIBLE rows (30
 // unless told), whatever height its window was made with. The layer counts
-// the rows (openListRows) from the closed box, a row and the border measured
-// at 96 DPI, so that every display shows the same rows; their height in
-// pixels follows the font.
+// the rows (openListRows) from the closed box, a row and the border at 96
+// DPI, so that every display shows the same rows; their height in pixels
+// follows the font.
 void Win32Window::fitDropDownLists(HFONT at96) {
     const DialogScale at96Pixels{m_baseUnitsAt96, dlg::kDefaultDpi};
     const auto& controls = m_dialog.Template().controls;
@@ -276,12 +275,12 @@ void Win32Window::fitDropDownLists(HFONT at96) {
         if (controls[i].kind != ControlKind::DropDownList) continue;
         const HWND list = m_controls[i];
         setFont(list, at96);
-        const int closedAt96 = heightOf(list);
+        const int closedAt96 = drawnRectOf(controls[i], at96Pixels).height();
         const auto rowHeightAt96 = static_cast<int>(::SendMessageW(list, CB_GETITEMHEIGHT, 0, 0));
         const int rows = openListRows(controls[i], at96Pixels,
                                       {closedAt96, rowHeightAt96, systemMetricAt(SM_CYBORDER, kDefaultDpi)});
         setFont(list, font());
-        const int wanted = scale().pixels(closedAt96);
+        const int wanted = drawnRectOf(controls[i], scale()).height();
         // The field height a list reports and the one it is given differ by a
         // margin on some systems: a second step takes up what the first left.
         int field = static_cast<int>(::SendMessageW(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
@@ -496,7 +495,7 @@ INT_PTR CALLBACK Win32Backend::dialogProc(HWND hwnd, UINT message, WPARAM wParam
             return backend.guarded(hwnd, [&] { return window->onNotify(*reinterpret_cast<const NMHDR*>(lParam)); });
         case kDialogKeyMessage:
             return backend.guarded(hwnd, [&] {
-                if (wParam == VK_RETURN) window->dialog().keyEnter(static_cast<int>(lParam));
+                if (wParam == VK_RETURN) window->dialog().keyEnter();
                 if (wParam == VK_ESCAPE) window->dialog().keyEscape();
                 return TRUE;
             });
@@ -553,30 +552,17 @@ bool Win32Backend::routeDialogKey(const MSG& message) {
     const LRESULT wanted = ::SendMessageW(message.hwnd, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&message));
     if ((wanted & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0) return false;
     if (key == VK_TAB && ((wanted & DLGC_WANTTAB) != 0 || isKeyDown(VK_CONTROL) || isKeyDown(VK_MENU))) return false;
-    const TabStop focused = focusedControl(message.hwnd, *top);
     if (key != VK_TAB) {
-        ::PostMessageW(handleOf(*focused.dialog), kDialogKeyMessage, key, focused.id);
+        ::PostMessageW(top->handle(), kDialogKeyMessage, key, 0);
         return true;
     }
     // Keys show the focus rectangle, as the dialog manager's own Tab does.
     ::SendMessageW(top->handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     guarded(top->handle(), [&] {
-        focused.dialog->keyTab(isKeyDown(VK_SHIFT) ? TabKey::Backward : TabKey::Forward, focused.id);
+        top->dialog().keyTab(isKeyDown(VK_SHIFT) ? TabKey::Backward : TabKey::Forward);
         return TRUE;
     });
     return true;
-}
-
-// The dialog and id of the control that has the keys: a control of one of
-// the dialogs' windows (a page's or the top-level one's), else none of the
-// top-level dialog.
-TabStop Win32Backend::focusedControl(HWND focus, const Win32Window& top) const {
-    for (HWND control = focus; control != nullptr; control = ::GetParent(control)) {
-        if (const Win32Window* own = windowOf(control)) return {&own->dialog(), IDC_STATIC};
-        if (const Win32Window* owner = windowOf(::GetParent(control)))
-            return {&owner->dialog(), ::GetDlgCtrlID(control)};
-    }
-    return {&top.dialog(), IDC_STATIC};
 }
 
 Win32Window* Win32Backend::windowOf(HWND hwnd) const {

@@ -145,7 +145,6 @@ private:
 
     bool routeDialogKey(const MSG& message);
     Win32Window* windowOf(HWND hwnd) const;
-    TabStop focusedControl(HWND focus, const Win32Window& top) const;
     Win32Window& addWindow(CDialog& dialog);
     void forget(const Win32Window* window);
     void rethrowFailure();

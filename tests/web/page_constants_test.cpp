@@ -33,14 +33,14 @@ std::string source(const char* path) {
 TEST(PageConstants, EveryNameThePageReadsIsHandedOver) {
     const std::regex use(R"(\b(Kind|Style|Trait|Place)\.([A-Za-z]+))");
     int uses = 0;
-    for (const char* script : {"dialog/web/ui.js", "dialog/web/narrow.js"}) {
+    for (const char* script : {"dialog/web/ui.js", "dialog/web/narrow.js", "fileio/web_files.js"}) {
         const std::string text = source(script);
         ASSERT_FALSE(text.empty()) << script;
         for (std::sregex_iterator at(text.begin(), text.end(), use), end; at != end; ++at, ++uses) {
             EXPECT_TRUE(constants()[(*at)[1].str()].contains((*at)[2].str())) << script << ": " << at->str();
         }
         // No number of the layer's typed out again.
-        EXPECT_FALSE(std::regex_search(text, std::regex(R"(const (Kind|Style|Trait|Place|IDC_STATIC)\b)"))) << script;
+        EXPECT_FALSE(std::regex_search(text, std::regex(R"(const (Kind|Style|Trait|Place|IDC_STATIC|Delivery)\b)"))) << script;
         EXPECT_EQ(text.find("确定"), std::string::npos) << script;
     }
     EXPECT_GT(uses, 20);
