@@ -260,14 +260,16 @@ void Win32Window::layOutControls() {
     }
 }
 
-// A drop-down list's window is as high as the list open; its closed box is
-// given the layer's height (drawnRectOf) through the height of its field.
+// A drop-down list's closed box is as high as its font's line and borders
+// of its own, as Windows draws it: it is given the height it has at 96 DPI,
+// scaled. (Qt and the page draw the layer's height, drawnRectOf, which is
+// that of the native control with the classic dialog font.)
 //
 // With common controls 6 a drop-down list opens to CB_SETMINVISIBLE rows (30
 // unless told), whatever height its window was made with. The layer counts
-// the rows (openListRows) from the closed box, a row and the border at 96
-// DPI, so that every display shows the same rows; their height in pixels
-// follows the font.
+// the rows (openListRows) from the closed box, a row and the border measured
+// at 96 DPI, so that every display shows the same rows; their height in
+// pixels follows the font.
 void Win32Window::fitDropDownLists(HFONT at96) {
     const DialogScale at96Pixels{m_baseUnitsAt96, dlg::kDefaultDpi};
     const auto& controls = m_dialog.Template().controls;
@@ -275,12 +277,12 @@ void Win32Window::fitDropDownLists(HFONT at96) {
         if (controls[i].kind != ControlKind::DropDownList) continue;
         const HWND list = m_controls[i];
         setFont(list, at96);
-        const int closedAt96 = drawnRectOf(controls[i], at96Pixels).height();
+        const int closedAt96 = heightOf(list);
         const auto rowHeightAt96 = static_cast<int>(::SendMessageW(list, CB_GETITEMHEIGHT, 0, 0));
         const int rows = openListRows(controls[i], at96Pixels,
                                       {closedAt96, rowHeightAt96, systemMetricAt(SM_CYBORDER, kDefaultDpi)});
         setFont(list, font());
-        const int wanted = drawnRectOf(controls[i], scale()).height();
+        const int wanted = scale().pixels(closedAt96);
         // The field height a list reports and the one it is given differ by a
         // margin on some systems: a second step takes up what the first left.
         int field = static_cast<int>(::SendMessageW(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
