@@ -58,12 +58,14 @@ void CSaveEditorDlg::OnCommand(int id) {
 // else: in a page's box or list, on the tabs or on the information line.
 void CSaveEditorDlg::OnKeyEnter(int focusedId) { PressFocusedButton(focusedId); }
 
+void CSaveEditorDlg::OnOpen() {
+    if (const std::optional<std::string> path = ChooseFile(kSaveFilter)) OpenFile(*path);
+}
+
 // A failed load keeps the file loaded before, whole: its values stay shown and
 // it stays the target of the next save.
-void CSaveEditorDlg::OnOpen() {
-    const std::optional<std::string> path = ChooseFile(kSaveFilter);
-    if (!path) return;
-    const fileio::FileProblem problem = m_image.Load(*path);
+void CSaveEditorDlg::OnOpenFile(const std::string& path) {
+    const fileio::FileProblem problem = m_image.Load(path);
     if (!problem.ok()) {
         MessageBox(fileio::describe(problem), dlg::Icon::Stop);
         return;

@@ -106,9 +106,11 @@ void CGirlSaveEditorDlg::OnCommand(int id) {
 }
 
 void CGirlSaveEditorDlg::OnOpen() {
-    const std::optional<std::string> path = ChooseFile(kSaveFilter);
-    if (!path) return;
-    const fileio::FileProblem problem = m_image.Load(*path);
+    if (const std::optional<std::string> path = ChooseFile(kSaveFilter)) OpenFile(*path);
+}
+
+void CGirlSaveEditorDlg::OnOpenFile(const std::string& path) {
+    const fileio::FileProblem problem = m_image.Load(path);
     if (!problem.ok()) {
         MessageBox(fileio::describe(problem), dlg::Icon::Stop);
         return;

@@ -71,9 +71,12 @@ void CRomPatchDlg::OnCommand(int id) {
 }
 
 void CRomPatchDlg::OnOpen() {
-    const std::optional<std::string> path = ChooseFile(kRomFilter);
-    if (!path) return;
-    m_romPath = *path;
+    if (const std::optional<std::string> path = ChooseFile(kRomFilter)) OpenFile(*path);
+}
+
+// Choosing reads nothing: the write checks the image.
+void CRomPatchDlg::OnOpenFile(const std::string& path) {
+    m_romPath = path;
     m_romChosen = true;
 }
 
