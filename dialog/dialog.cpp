@@ -29,7 +29,7 @@ CWinApp::~CWinApp() {
     g_startFile.reset();
 }
 std::string_view CWinApp::AppName() { return g_appName; }
-void CWinApp::SetStartFile(std::string path) { g_startFile = std::move(path); }
+void CWinApp::SetStartFile(std::optional<std::string> path) { g_startFile = std::move(path); }
 
 CDialog::CDialog(const DialogTemplate& dialogTemplate) : m_template(dialogTemplate) {}
 

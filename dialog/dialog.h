@@ -33,7 +33,7 @@ public:
 
     // A file named when the program was started (by "Open with", a shortcut
     // or a command line): its window opens it once it is shown.
-    void SetStartFile(std::string path);
+    void SetStartFile(std::optional<std::string> path);
 };
 
 enum class Exchange { ToControls, FromControls };
