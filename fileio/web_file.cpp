@@ -18,7 +18,7 @@ EM_ASYNC_JS(int, web_file_read, (int id, double offset, std::uint8_t* into, int 
     return Module["files"].answer(Module["files"].read(id, offset, into, length), error);
 });
 // `runs` holds an offset and a length for each run, `bytes` the runs' bytes
-// one after the other.
+// one after the other. Answers where the bytes went (a fileio::Delivery).
 EM_ASYNC_JS(int, web_file_commit, (int id, const double* runs, int runCount, const std::uint8_t* bytes, char* error), {
     return Module["files"].answer(Module["files"].commit(id, runs, runCount, bytes), error);
 });
@@ -64,6 +64,15 @@ struct PickedFile {
 std::map<std::string, PickedFile>& pickedFiles() {
     static std::map<std::string, PickedFile> files;
     return files;
+}
+
+// A copy handed to the player goes to the share sheet where the browser has
+// one, else it is downloaded: the page says which, and the write's outcome
+// tells it.
+void deliveredBy(int id, Delivery delivery) {
+    for (auto& [path, file] : pickedFiles()) {
+        if (file.id == id) file.delivery = delivery;
+    }
 }
 
 // Bytes are read in blocks: a save's table lies in a few of them, and a
@@ -121,7 +130,9 @@ public:
         ErrorName error{};
         const int result =
             web_file_commit(m_id, runs.data(), static_cast<int>(runs.size() / 2), bytes.data(), error.data());
-        return result < 0 ? web::errorFromBrowser(error.data(), FileError::WriteFailed) : FileError::None;
+        if (result < 0) return web::errorFromBrowser(error.data(), FileError::WriteFailed);
+        deliveredBy(m_id, static_cast<Delivery>(result));
+        return FileError::None;
     }
     // Bytes never flushed never reach the file.
     FileError close() override {

@@ -42,6 +42,7 @@ TEST(PageConstants, EveryNameThePageReadsIsHandedOver) {
         // No number of the layer's typed out again.
         EXPECT_FALSE(std::regex_search(text, std::regex(R"(const (Kind|Style|Trait|Place|IDC_STATIC)\b)"))) << script;
         EXPECT_EQ(text.find("确定"), std::string::npos) << script;
+        EXPECT_EQ(text.find(dlg::kDropHintText), std::string::npos) << script;
     }
     EXPECT_GT(uses, 20);
 }
@@ -59,6 +60,7 @@ TEST(PageConstants, TheValuesAreTheLayers) {
     EXPECT_EQ(c["Place"]["Heading"], static_cast<int>(dlg::NarrowPlace::Heading));
     EXPECT_EQ(c["IDC_STATIC"], dlg::IDC_STATIC);
     EXPECT_EQ(c["okText"], "确定");
+    EXPECT_EQ(c["dropHint"], "松开鼠标即可打开这个文件");
     // A rule is heard as a separator, a frame as a group, the tabs as a tab list.
     EXPECT_EQ(c["role"][std::to_string(static_cast<int>(ControlKind::Rule))], "separator");
     EXPECT_EQ(c["role"][std::to_string(static_cast<int>(ControlKind::GroupBox))], "group");
