@@ -15,7 +15,7 @@ constexpr int kRelationsTab = 2;
 
 constexpr dlg::FileFilter kSaveFilter{"VBA存档文件 (*.sav)", " *.sav"};
 constexpr fileio::DeliveryWords kSaved{"保存成功", "修改后的存档已下载，请用它替换原来的存档",
-                                      "修改后的存档已分享出去，请用它替换原来的存档"};
+                                       "修改后的存档已分享出去，请用它替换原来的存档"};
 static_assert(fileio::saysEveryDelivery(kSaved));
 constexpr char kInfoText[] = "先打开VBA存档，改好后按“保  存”";
 

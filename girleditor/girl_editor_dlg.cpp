@@ -66,7 +66,7 @@ static_assert(dlg::idsUnique(kControls));
 
 constexpr dlg::FileFilter kSaveFilter{"VBA存档文件 (*.sav)", " *.sav"};
 constexpr fileio::DeliveryWords kWritten{"存档修改成功!", "修改后的存档已下载，请用它替换原来的存档!",
-                                        "修改后的存档已分享出去，请用它替换原来的存档!"};
+                                         "修改后的存档已分享出去，请用它替换原来的存档!"};
 static_assert(fileio::saysEveryDelivery(kWritten));
 constexpr std::uint32_t kMaxMoney = 4000000000u;
 constexpr std::uint32_t kMinRucksack = 2;
