@@ -112,7 +112,7 @@ std::string openedBy(Entry entry, const OpenCase& c, const Bytes* earlier, int o
         EXPECT_TRUE(program.backend.takeMessages().empty());
     }
     if (entry == Entry::StartFile) {
-        EXPECT_TRUE(program.backend.fileDialogs().size() == (earlier != nullptr ? 1u : 0u));
+        EXPECT_EQ(program.backend.fileDialogs().size(), earlier != nullptr ? 1u : 0u);
     } else {
         program.open(entry, c.path);
     }
