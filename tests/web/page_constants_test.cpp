@@ -39,6 +39,11 @@ TEST(PageConstants, EveryNameThePageReadsIsHandedOver) {
         for (std::sregex_iterator at(text.begin(), text.end(), use), end; at != end; ++at, ++uses) {
             EXPECT_TRUE(constants()[(*at)[1].str()].contains((*at)[2].str())) << script << ": " << at->str();
         }
+        // The layer's texts and roles, read by name (layer.okText, layer.dropHint).
+        const std::regex read(R"(\blayer\.([A-Za-z]+))");
+        for (std::sregex_iterator at(text.begin(), text.end(), read), end; at != end; ++at, ++uses) {
+            EXPECT_TRUE(constants().contains((*at)[1].str())) << script << ": " << at->str();
+        }
         // No number of the layer's typed out again.
         EXPECT_FALSE(std::regex_search(text, std::regex(R"(const (Kind|Style|Trait|Place|IDC_STATIC)\b)"))) << script;
         EXPECT_EQ(text.find("确定"), std::string::npos) << script;
