@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
@@ -23,6 +25,16 @@
 
 namespace dlg::qt {
 namespace {
+
+// The local files a drag carries, as paths in the file system's encoding, in
+// the order the drag gives them; remote addresses are left out.
+std::vector<std::string> localFiles(const QMimeData& data) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    return paths;
+}
 
 constexpr int kPointSizeFallback = 9;
 // The fonts asked for after the template's own: its usual name, then a CJK
@@ -302,14 +314,6 @@ void NativeDropDownList::paintEvent(QPaintEvent*) {
 ModalFrame::ModalFrame(Keys keys, FilesDropped filesDropped)
     : m_keys(std::move(keys)), m_filesDropped(std::move(filesDropped)) {
     setAcceptDrops(true);
-}
-
-std::vector<std::string> localFiles(const QMimeData& data) {
-    std::vector<std::string> paths;
-    for (const QUrl& url : data.urls()) {
-        if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
-    }
-    return paths;
 }
 
 void ModalFrame::dragEnterEvent(QDragEnterEvent* event) {

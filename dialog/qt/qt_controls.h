@@ -5,10 +5,7 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QGroupBox>
-#include <QMimeData>
 #include <QProxyStyle>
 #include <QTabBar>
 #include <QWidget>
@@ -23,6 +20,9 @@
 #include "dialog/dialog_rules.h"
 #include "dialog/dialog_template.h"
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFont;
 class QLabel;
 
@@ -112,10 +112,6 @@ private:
     Keys m_keys;
     FilesDropped m_filesDropped;
 };
-
-// The local files a drag carries, as paths in the file system's encoding, in
-// the order the drag gives them; remote addresses are left out.
-std::vector<std::string> localFiles(const QMimeData& data);
 
 // The tabs of a tab control. A left press first selects the tab under the
 // pointer, as the control itself does, and is then reported. The wheel does
