@@ -14,7 +14,9 @@ constexpr int kItemsTab = 1;
 constexpr int kRelationsTab = 2;
 
 constexpr dlg::FileFilter kSaveFilter{"VBA存档文件 (*.sav)", " *.sav"};
-constexpr fileio::DeliveryWords kSaved{"保存成功", "修改后的存档已下载，请用它替换原来的存档"};
+constexpr fileio::DeliveryWords kSaved{"保存成功", "修改后的存档已下载，请用它替换原来的存档",
+                                       "修改后的存档已分享出去，请用它替换原来的存档"};
+static_assert(fileio::saysEveryDelivery(kSaved));
 constexpr char kInfoText[] = "先打开VBA存档，改好后按“保  存”";
 
 }  // namespace
@@ -58,12 +60,14 @@ void CSaveEditorDlg::OnCommand(int id) {
 // else: in a page's box or list, on the tabs or on the information line.
 void CSaveEditorDlg::OnKeyEnter(int focusedId) { PressFocusedButton(focusedId); }
 
+void CSaveEditorDlg::OnOpen() {
+    if (const std::optional<std::string> path = ChooseFile(kSaveFilter)) OpenFile(*path);
+}
+
 // A failed load keeps the file loaded before, whole: its values stay shown and
 // it stays the target of the next save.
-void CSaveEditorDlg::OnOpen() {
-    const std::optional<std::string> path = ChooseFile(kSaveFilter);
-    if (!path) return;
-    const fileio::FileProblem problem = m_image.Load(*path);
+void CSaveEditorDlg::OnOpenFile(const std::string& path) {
+    const fileio::FileProblem problem = m_image.Load(path);
     if (!problem.ok()) {
         MessageBox(fileio::describe(problem), dlg::Icon::Stop);
         return;

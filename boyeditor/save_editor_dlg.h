@@ -39,6 +39,7 @@ protected:
     void DoDataExchange(dlg::CDataExchange& dx) override;
     void OnCommand(int id) override;
     void OnKeyEnter(int focusedId) override;
+    void OnOpenFile(const std::string& path) override;
 
 private:
     void OnOpen();

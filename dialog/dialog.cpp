@@ -8,6 +8,7 @@ namespace {
 
 IBackend* g_backend = nullptr;
 std::string_view g_appName;
+std::optional<std::string> g_startFile;
 
 struct DataExchangeFailed {};
 
@@ -23,8 +24,12 @@ IBackend& backend() {
 }
 
 CWinApp::CWinApp(std::string_view appName) { g_appName = appName; }
-CWinApp::~CWinApp() { g_appName = {}; }
+CWinApp::~CWinApp() {
+    g_appName = {};
+    g_startFile.reset();
+}
 std::string_view CWinApp::AppName() { return g_appName; }
+void CWinApp::SetStartFile(std::optional<std::string> path) { g_startFile = std::move(path); }
 
 CDialog::CDialog(const DialogTemplate& dialogTemplate) : m_template(dialogTemplate) {}
 
@@ -113,6 +118,20 @@ std::optional<TabStop> CDialog::focusedStop() {
 
 std::optional<std::string> CDialog::ChooseFile(const FileFilter& filter) {
     return backend().openFileDialog(this, filter);
+}
+
+void CDialog::OpenFile(const std::string& path) { topLevel().OnOpenFile(path); }
+
+// Only once: a window shown again (restored, moved) opens nothing more.
+void CDialog::shown() {
+    if (m_parent != nullptr || !g_startFile) return;
+    const std::string path = std::move(*g_startFile);
+    g_startFile.reset();
+    OpenFile(path);
+}
+
+void CDialog::filesDropped(std::span<const std::string> paths) {
+    if (!paths.empty()) OpenFile(paths.front());
 }
 
 void CDialog::initialise() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,10 @@ public:
 
     // The program's name: the caption of every message box.
     static std::string_view AppName();
+
+    // A file named when the program was started (by "Open with", a shortcut
+    // or a command line): its window opens it once it is shown.
+    void SetStartFile(std::optional<std::string> path);
 };
 
 enum class Exchange { ToControls, FromControls };
@@ -87,12 +92,28 @@ public:
     void MessageBox(const std::string& text, Icon icon = Icon::None);
     std::optional<std::string> ChooseFile(const FileFilter& filter);
 
+    // The one way a file is opened, however the player chose it: in the file
+    // dialog, by dropping it on the window, by naming it at start or by
+    // handing it over from the platform. It is opened as if the player had
+    // pressed the window's open button and chosen it in the file dialog,
+    // with the same checks and messages. The dialog's filter is no check: it
+    // lists the files of the program's kind, and the player may still type
+    // any other name, so a file of another kind is opened as typed and the
+    // program's own checks refuse it as they refuse a typed one.
+    void OpenFile(const std::string& path);
+
     // Called by backends.
     void attach(IWindow* window) { m_window = window; }
     IWindow* window() const { return m_window; }
     void initialise();
     void command(int id);
     void closeBox() { command(IDCANCEL); }
+    // The top-level window is on the screen for the first time: the file
+    // named at start opens now, so that a refusal is told in a shown window.
+    void shown();
+    // Files dropped on the window, in the platform's order: the first is
+    // opened, the others are not.
+    void filesDropped(std::span<const std::string> paths);
     void mouseDown(int controlId);
     void tabChanged(int controlId);  // the selected tab moved, by mouse or keyboard
     // The controls have new sizes in pixels (the window moved to a display
@@ -138,6 +159,9 @@ protected:
     virtual void OnCommand(int id);
     virtual void OnOK();
     virtual void OnCancel() { EndDialog(IDCANCEL); }
+    // The program opens the file the player chose (OpenFile); a window that
+    // opens no files ignores it.
+    virtual void OnOpenFile(const std::string& /*path*/) {}
     // Enter: the focused push button, else the default button, else OK.
     virtual void OnKeyEnter(int focusedId);
     // Presses the focused control if it is an enabled push button; false

@@ -31,6 +31,10 @@ inline constexpr int kProgramIconId = 128;
 // The one button of a message box, where the backend draws the box itself.
 inline constexpr std::string_view kMessageBoxOkText = "确定";
 
+// Shown over a window while a file is dragged over it, where the backend
+// draws that itself.
+inline constexpr std::string_view kDropHintText = "松开鼠标即可打开这个文件";
+
 // ---- kinds of control --------------------------------------------------------
 
 constexpr bool isPushButton(ControlKind kind) {

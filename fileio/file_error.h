@@ -129,12 +129,20 @@ static_assert(fileStateTableInOrder(), "kFileStateTexts must list every FileStat
 constexpr std::string_view textOf(FileState state) { return kFileStateTexts[static_cast<std::size_t>(state)].text; }
 
 // Where a write that succeeded leaves the bytes: in the file itself, or in a
-// changed copy the player is handed (a browser's download) to put in its place.
+// changed copy the player is handed to put in its place: a browser's
+// download, or the share sheet of a phone's browser (which saves it to the
+// folder the player picks).
 enum class Delivery {
     InPlace,
     Download,
+    Shared,
     Count
 };
+
+// Each delivery's name, in the order of the enum, for the browser page that
+// tells which one it made (web_files.js).
+inline constexpr std::string_view kDeliveryNames[] = {"InPlace", "Download", "Shared"};
+static_assert(std::size(kDeliveryNames) == static_cast<std::size_t>(Delivery::Count));
 
 // What a program tells the player when a write succeeded, for each delivery
 // in the order of the enum: the program's own words, chosen by the write's
@@ -143,6 +151,14 @@ using DeliveryWords = std::array<std::string_view, static_cast<std::size_t>(Deli
 
 constexpr std::string_view wordsFor(const DeliveryWords& words, Delivery delivery) {
     return words[static_cast<std::size_t>(delivery)];
+}
+
+// Every delivery has its words: a table left a row short does not pass.
+constexpr bool saysEveryDelivery(const DeliveryWords& words) {
+    for (const std::string_view said : words) {
+        if (said.empty()) return false;
+    }
+    return true;
 }
 
 // The outcome of one whole operation (a load, a save, a patch): the error,

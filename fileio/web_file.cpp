@@ -18,13 +18,16 @@ EM_ASYNC_JS(int, web_file_read, (int id, double offset, std::uint8_t* into, int 
     return Module["files"].answer(Module["files"].read(id, offset, into, length), error);
 });
 // `runs` holds an offset and a length for each run, `bytes` the runs' bytes
-// one after the other.
+// one after the other. Answers where the bytes went (a fileio::Delivery).
 EM_ASYNC_JS(int, web_file_commit, (int id, const double* runs, int runCount, const std::uint8_t* bytes, char* error), {
     return Module["files"].answer(Module["files"].commit(id, runs, runCount, bytes), error);
 });
 EM_ASYNC_JS(int, web_file_check, (int id, char* error), {
     return Module["files"].answer(Module["files"].check(id), error);
 });
+
+// The numbers the page answers a commit with, by name.
+EM_JS(void, web_files_constants, (const char* json), { Module["files"].constants(JSON.parse(UTF8ToString(json))); });
 
 namespace fileio {
 namespace web {
@@ -64,6 +67,25 @@ struct PickedFile {
 std::map<std::string, PickedFile>& pickedFiles() {
     static std::map<std::string, PickedFile> files;
     return files;
+}
+
+// {"Delivery": {name: number, ...}} for the page.
+std::string deliveryConstants() {
+    std::string json = "{\"Delivery\":{";
+    for (std::size_t i = 0; i < std::size(kDeliveryNames); ++i) {
+        if (i > 0) json += ",";
+        json += "\"" + std::string(kDeliveryNames[i]) + "\":" + std::to_string(i);
+    }
+    return json + "}}";
+}
+
+// A copy handed to the player goes to the share sheet where the browser has
+// one, else it is downloaded: the page says which, and the write's outcome
+// tells it.
+void deliveredBy(int id, Delivery delivery) {
+    for (auto& [path, file] : pickedFiles()) {
+        if (file.id == id) file.delivery = delivery;
+    }
 }
 
 // Bytes are read in blocks: a save's table lies in a few of them, and a
@@ -121,7 +143,11 @@ public:
         ErrorName error{};
         const int result =
             web_file_commit(m_id, runs.data(), static_cast<int>(runs.size() / 2), bytes.data(), error.data());
-        return result < 0 ? web::errorFromBrowser(error.data(), FileError::WriteFailed) : FileError::None;
+        if (result < 0) return web::errorFromBrowser(error.data(), FileError::WriteFailed);
+        // The page answers with a number it was given (deliveryConstants).
+        if (result >= static_cast<int>(Delivery::Count)) return FileError::WriteFailed;
+        deliveredBy(m_id, static_cast<Delivery>(result));
+        return FileError::None;
     }
     // Bytes never flushed never reach the file.
     FileError close() override {
@@ -205,7 +231,10 @@ std::string pathFor(int id, const std::string& name) {
 }  // namespace
 
 IFileSystem& nativeFileSystem() {
-    static WebFileSystem fileSystem;
+    static WebFileSystem fileSystem = [] {
+        web_files_constants(deliveryConstants().c_str());
+        return WebFileSystem{};
+    }();
     return fileSystem;
 }
 

@@ -3,13 +3,17 @@
 // picked file is never copied whole into the module: each open takes the file
 // as it is now, reads give the blocks asked for, and a write's runs go into
 // the picked file through the File System Access API where the browser has
-// it, else into a download of the changed file under the same name. Every
+// it, else into a copy of the changed file under the same name, handed to
+// the share sheet where the browser can share files (a phone's: "Save to
+// Files" puts it in the emulator's folder), else downloaded. Every
 // call answers once the browser has; a refusal is answered with the
 // browser's name for it, and the module decides what it means.
 'use strict';
 
 function createFiles(ui) {
   let module = null;
+  // The module's numbers for where a write put the bytes (web_file.cpp).
+  let Delivery = null;
   // By number, from 1: { name, handle (File System Access), file (the File
   // as last read, or the download's bytes), stale (written since) }.
   const picked = [null];
@@ -109,6 +113,23 @@ function createFiles(ui) {
     return new File([whole], file.name ?? '', { type: 'application/octet-stream' });
   }
 
+  // The share sheet with the file, where the browser can share it; a
+  // browser that cannot, or a sheet that fails or is closed without a
+  // choice, leaves the download.
+  async function handOver(file) {
+    const share = { files: [file] };
+    if (typeof navigator.canShare === 'function' && navigator.canShare(share)) {
+      try {
+        await navigator.share(share);
+        return Delivery.Shared;
+      } catch {
+        // the download below
+      }
+    }
+    download(file.name, file);
+    return Delivery.Download;
+  }
+
   function download(name, blob) {
     const url = URL.createObjectURL(blob);
     const a = document.createElement('a');
@@ -123,8 +144,19 @@ function createFiles(ui) {
 
   const files = {
     attach(m) { module = m; },
+    constants(c) { ({ Delivery } = c); },
     // The File System Access picker, where the browser has one.
     openFilePicker: typeof window.showOpenFilePicker === 'function' ? window.showOpenFilePicker.bind(window) : null,
+    // Files the platform hands the page (dropped on it, or opened with it):
+    // each a File, or a File System Access handle that later saves write
+    // back into. Resolves to the module's paths for them, in their order.
+    async take(items) {
+      const paths = [];
+      for (const { file, handle } of items) {
+        paths.push(pathOf(handle ? await numberOf(handle) : hold({ name: file.name, handle: null, file, stale: false })));
+      }
+      return paths;
+    },
     // Opens the picker within the player's click; `answerWith` gets the
     // module's path for the picked file.
     pick(request, answerWith) {
@@ -168,8 +200,9 @@ function createFiles(ui) {
         // The download is the file now: later saves in this window check
         // against it and change it further.
         entry.file = await changedCopy(entry.file, runs, bytes);
-        download(entry.name, entry.file);
+        return handOver(entry.file);
       }
+      return Delivery.InPlace;
     },
     // Whether the picked file is still there: a file removed or moved since
     // it was picked is not.

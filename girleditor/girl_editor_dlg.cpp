@@ -65,7 +65,9 @@ constexpr std::array kControls{
 static_assert(dlg::idsUnique(kControls));
 
 constexpr dlg::FileFilter kSaveFilter{"VBA存档文件 (*.sav)", " *.sav"};
-constexpr fileio::DeliveryWords kWritten{"存档修改成功!", "修改后的存档已下载，请用它替换原来的存档!"};
+constexpr fileio::DeliveryWords kWritten{"存档修改成功!", "修改后的存档已下载，请用它替换原来的存档!",
+                                         "修改后的存档已分享出去，请用它替换原来的存档!"};
+static_assert(fileio::saysEveryDelivery(kWritten));
 constexpr std::uint32_t kMaxMoney = 4000000000u;
 constexpr std::uint32_t kMinRucksack = 2;
 constexpr std::uint32_t kMaxRucksack = 8;
@@ -106,9 +108,11 @@ void CGirlSaveEditorDlg::OnCommand(int id) {
 }
 
 void CGirlSaveEditorDlg::OnOpen() {
-    const std::optional<std::string> path = ChooseFile(kSaveFilter);
-    if (!path) return;
-    const fileio::FileProblem problem = m_image.Load(*path);
+    if (const std::optional<std::string> path = ChooseFile(kSaveFilter)) OpenFile(*path);
+}
+
+void CGirlSaveEditorDlg::OnOpenFile(const std::string& path) {
+    const fileio::FileProblem problem = m_image.Load(path);
     if (!problem.ok()) {
         MessageBox(fileio::describe(problem), dlg::Icon::Stop);
         return;

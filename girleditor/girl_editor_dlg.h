@@ -40,6 +40,7 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(dlg::CDataExchange& dx) override;
     void OnCommand(int id) override;
+    void OnOpenFile(const std::string& path) override;
 
 private:
     void OnOpen();

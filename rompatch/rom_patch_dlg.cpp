@@ -34,7 +34,9 @@ static_assert(dlg::idsUnique(kControls));
 static_assert(kControls[7].text.size() == 46);
 
 constexpr dlg::FileFilter kRomFilter{"GBA游戏ROM文件 (*.gba)", " *.gba"};
-constexpr fileio::DeliveryWords kWritten{"写入成功!", "修改后的ROM已下载，请用它替换原来的ROM文件!"};
+constexpr fileio::DeliveryWords kWritten{"写入成功!", "修改后的ROM已下载，请用它替换原来的ROM文件!",
+                                         "修改后的ROM已分享出去，请用它替换原来的ROM文件!"};
+static_assert(fileio::saysEveryDelivery(kWritten));
 constexpr char kInfo1[] = "本程序直接修改所选的ROM文件";
 constexpr char kInfo2[] = "修改前请先备份原ROM文件";
 constexpr char kInfo3[] = "打开ROM后按“写 入”即可";
@@ -71,9 +73,12 @@ void CRomPatchDlg::OnCommand(int id) {
 }
 
 void CRomPatchDlg::OnOpen() {
-    const std::optional<std::string> path = ChooseFile(kRomFilter);
-    if (!path) return;
-    m_romPath = *path;
+    if (const std::optional<std::string> path = ChooseFile(kRomFilter)) OpenFile(*path);
+}
+
+// Choosing reads nothing: the write checks the image.
+void CRomPatchDlg::OnOpenFile(const std::string& path) {
+    m_romPath = path;
     m_romChosen = true;
 }
 

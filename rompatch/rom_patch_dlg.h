@@ -29,6 +29,7 @@ protected:
     void DoDataExchange(dlg::CDataExchange& dx) override;
     void OnCommand(int id) override;
     void OnOK() override { OnWrite(); }  // Write carries the OK command, so Enter writes
+    void OnOpenFile(const std::string& path) override;
 
 private:
     void OnOpen();

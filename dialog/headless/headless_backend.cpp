@@ -114,6 +114,12 @@ void HeadlessWindow::pressCloseBox() {
     if (reachable()) topLevel().m_dialog.closeBox();
 }
 
+bool HeadlessWindow::drop(const std::vector<std::string>& paths) {
+    if (!reachable()) return false;
+    m_dialog.filesDropped(paths);
+    return true;
+}
+
 HeadlessWindow& HeadlessWindow::topLevel() { return m_parent == nullptr ? *this : m_parent->topLevel(); }
 
 void HeadlessWindow::setText(int id, const std::string& text) {
@@ -180,6 +186,7 @@ HeadlessWindow& HeadlessBackend::open(CDialog& dialog) {
     HeadlessWindow& window = *m_windows.back();
     dialog.attach(&window);
     dialog.initialise();
+    dialog.shown();
     return window;
 }
 

@@ -77,6 +77,9 @@ public:
     void pressEnter();
     void pressEscape();
     void pressCloseBox();
+    // Files dropped on the window (on any of its pages), in the order the
+    // platform gives them.
+    bool drop(const std::vector<std::string>& paths);
 
     // What the window system does: a control gets a new size in pixels, as
     // when the window moves to a display of another scale.
@@ -128,8 +131,8 @@ public:
     static constexpr int kTabHeight = 20;
     static constexpr int kTabWidth = 48;
 
-    // Realises and initialises a top-level dialog without running a loop; the
-    // test then drives it through the returned window.
+    // Realises, initialises and shows a top-level dialog without running a
+    // loop; the test then drives it through the returned window.
     HeadlessWindow& open(CDialog& dialog);
     HeadlessWindow& windowOf(const CDialog& dialog) const;
 

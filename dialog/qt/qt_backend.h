@@ -43,7 +43,8 @@ public:
     BaseUnits baseUnits() const { return m_units; }
     std::optional<int> result() const { return m_result; }
 
-    // A top-level window: shows it and runs its event loop until end().
+    // A top-level window: shows it, tells the dialog it is shown
+    // (CDialog::shown) and runs its event loop until end().
     int exec();
     QtWindow& adoptPage(std::unique_ptr<QtWindow> page);
 

@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
@@ -22,6 +25,16 @@
 
 namespace dlg::qt {
 namespace {
+
+// The local files a drag carries, as paths in the file system's encoding, in
+// the order the drag gives them; remote addresses are left out.
+std::vector<std::string> localFiles(const QMimeData& data) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    return paths;
+}
 
 constexpr int kPointSizeFallback = 9;
 // The fonts asked for after the template's own: its usual name, then a CJK
@@ -52,6 +65,9 @@ QWidget* createButton(const ControlTemplate& control, QWidget* parent) {
 QWidget* createEdit(const ControlTemplate& control, QWidget* parent, const QFont& valueFont) {
     auto* edit = new QLineEdit(toQString(control.text), parent);
     edit->setFont(valueFont);
+    // A drop on a box is a drop on the window (ModalFrame), as in the
+    // desktop's own edit boxes, which take no dragged text.
+    edit->setAcceptDrops(false);
     if (has(control, style::RightAlign)) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (has(control, style::ReadOnly)) edit->setReadOnly(true);
     if (has(control, style::Digits)) {
@@ -292,7 +308,26 @@ void NativeDropDownList::paintEvent(QPaintEvent*) {
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, currentText());
 }
 
-ModalFrame::ModalFrame(Keys keys) : m_keys(std::move(keys)) {}
+ModalFrame::ModalFrame(Keys keys, FilesDropped filesDropped)
+    : m_keys(std::move(keys)), m_filesDropped(std::move(filesDropped)) {
+    setAcceptDrops(true);
+}
+
+void ModalFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (!localFiles(*event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void ModalFrame::dragMoveEvent(QDragMoveEvent* event) {
+    if (!localFiles(*event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void ModalFrame::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths = localFiles(*event->mimeData());
+    if (paths.empty()) return;
+    event->acceptProposedAction();
+    QMetaObject::invokeMethod(
+        this, [this, paths = std::move(paths)] { m_filesDropped(paths); }, Qt::QueuedConnection);
+}
 
 void ModalFrame::reject() { m_keys.escape(); }
 

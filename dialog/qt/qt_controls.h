@@ -11,13 +11,18 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialog/backend.h"
 #include "dialog/dialog.h"
 #include "dialog/dialog_rules.h"
 #include "dialog/dialog_template.h"
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFont;
 class QLabel;
 
@@ -79,7 +84,9 @@ private:
 // A top-level window that never closes by itself: Enter, Esc and the close box
 // are reported, and only QDialog::done (from IWindow::end) closes it. Tab and
 // Shift+Tab, wherever in the window they are pressed, are reported too,
-// instead of following Qt's focus chain.
+// instead of following Qt's focus chain. Local files dropped anywhere on it
+// are reported once the drop has ended, so that what they lead to (a message
+// box) does not hold up the program they were dragged from.
 class ModalFrame final : public QDialog {
 public:
     struct Keys {
@@ -88,7 +95,8 @@ public:
         std::function<void()> closeBox;
         std::function<void(TabKey)> tab;
     };
-    explicit ModalFrame(Keys keys);
+    using FilesDropped = std::function<void(const std::vector<std::string>& paths)>;
+    ModalFrame(Keys keys, FilesDropped filesDropped);
 
     void reject() override;
 
@@ -96,9 +104,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     Keys m_keys;
+    FilesDropped m_filesDropped;
 };
 
 // The tabs of a tab control. A left press first selects the tab under the

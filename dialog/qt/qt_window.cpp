@@ -13,8 +13,9 @@
 namespace dlg::qt {
 namespace {
 
-std::unique_ptr<QDialog> createFrame(const DialogTemplate& dialog, BaseUnits units, ModalFrame::Keys keys) {
-    auto frame = std::make_unique<ModalFrame>(std::move(keys));
+std::unique_ptr<QDialog> createFrame(const DialogTemplate& dialog, BaseUnits units, ModalFrame::Keys keys,
+                                     ModalFrame::FilesDropped filesDropped) {
+    auto frame = std::make_unique<ModalFrame>(std::move(keys), std::move(filesDropped));
     frame->setWindowTitle(toQString(dialog.caption));
     frame->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint);
@@ -45,7 +46,8 @@ QtWindow::QtWindow(QtBackend& backend, CDialog& dialog, QtWindow* parent, int ho
     if (parent == nullptr) {
         m_frame = createFrame(t, m_units,
                               {[this] { m_dialog.keyEnter(IDC_STATIC); }, [this] { m_dialog.keyEscape(); },
-                               [this] { m_dialog.closeBox(); }, [this](TabKey key) { tabPressed(key); }});
+                               [this] { m_dialog.closeBox(); }, [this](TabKey key) { tabPressed(key); }},
+                              [this](const std::vector<std::string>& paths) { m_dialog.filesDropped(paths); });
         m_widget = m_frame.get();
     } else {
         QWidget* host = parent->control(hostId);
@@ -131,6 +133,9 @@ QTabBar* QtWindow::tabBar(int id) const {
 int QtWindow::exec() {
     if (!m_result) {
         m_running = true;
+        // Once the window is on the screen, as the loop's first event.
+        QMetaObject::invokeMethod(
+            m_frame.get(), [this] { m_dialog.shown(); }, Qt::QueuedConnection);
         m_frame->exec();
         m_running = false;
     }

@@ -55,6 +55,71 @@ function createUi(root, home) {
     return again();
   }
 
+  // Files the platform hands the page (dropped on it, or opened with the
+  // installed page), each { file } or { handle }: the module is given the
+  // paths of all of them, in their order, and the layer decides what opens.
+  // As a command, one at a time; nothing while a message box waits.
+  async function openFiles(handle, items) {
+    if (busy || boxOpen || items.length === 0) return;
+    const paths = await ui.files.take(items);
+    const at = ui.newUtf8(paths.join('\n'));
+    try {
+      await run('web_files_dropped', handle, at);
+    } finally {
+      module._free(at);
+    }
+  }
+
+  // A drag that carries files, not text or a link.
+  const carriesFiles = (event) => [...(event.dataTransfer?.types ?? [])].includes('Files');
+
+  // A file dragged anywhere over the page shows the layer's hint; dropped,
+  // it goes to the window. Where the browser gives a dropped file's handle,
+  // saves write back into the file.
+  function takeDrops(handle) {
+    const hint = element('div', 'drophint', layer.dropHint);
+    hint.hidden = true;
+    hint.setAttribute('role', 'status');
+    document.body.append(hint);
+    let depth = 0;  // dragenter and dragleave come for every element crossed
+    const over = (shown) => {
+      hint.hidden = !shown;
+      if (!shown) depth = 0;
+    };
+    document.addEventListener('dragenter', (event) => {
+      if (!carriesFiles(event)) return;
+      event.preventDefault();
+      ++depth;
+      over(true);
+    });
+    document.addEventListener('dragover', (event) => {
+      if (!carriesFiles(event)) return;
+      event.preventDefault();
+      event.dataTransfer.dropEffect = 'copy';
+    });
+    document.addEventListener('dragleave', (event) => {
+      if (carriesFiles(event) && --depth <= 0) over(false);
+    });
+    document.addEventListener('drop', (event) => {
+      if (!carriesFiles(event)) return;
+      event.preventDefault();
+      over(false);
+      // A handle is asked for within the event, and the file too.
+      const dropped = [...event.dataTransfer.items].filter((item) => item.kind === 'file').map((item) => ({
+        file: item.getAsFile(),
+        handle: typeof item.getAsFileSystemHandle === 'function' ? item.getAsFileSystemHandle().catch(() => null) : null,
+      }));
+      (async () => {
+        const items = [];
+        for (const { file, handle: asked } of dropped) {
+          const fileHandle = await asked;
+          items.push(fileHandle?.kind === 'file' ? { handle: fileHandle } : { file });
+        }
+        await openFiles(handle, items);
+      })();
+    });
+  }
+
   // `text` in the module's memory for the length of `use`.
   function withUtf8(text, use) {
     const at = ui.newUtf8(text);
@@ -301,6 +366,7 @@ function createUi(root, home) {
         w.element.addEventListener('keydown', (event) => onKey(event, handle));
         document.title = caption;
         root.append(w.element);
+        takeDrops(handle);
       } else {
         w.element = w.client = element('div', 'page');
         place(w.element, 0, 0, width, height);
@@ -426,6 +492,7 @@ function createUi(root, home) {
     narrow: null,
     narrowLayout(handle, rows) { if (ui.narrow) ui.narrow.plan(windows.get(handle), rows); },
     requestFile(handle, label, pattern) { fileRequest = { handle, label, pattern: pattern.trim() }; },
+    openFiles,
   };
   return ui;
 }

@@ -82,7 +82,8 @@ std::string pageConstants() {
     roles += "}";
     return "{\"Kind\":" + object(kKinds) + ",\"Style\":" + object(kStyles) + ",\"Trait\":" + object(kTraits) +
            ",\"Place\":" + object(kPlaces) + ",\"IDC_STATIC\":" + std::to_string(IDC_STATIC) + ",\"role\":" + roles +
-           ",\"okText\":" + quoted(kMessageBoxOkText) + ",\"px\":{\"touchTarget\":" + std::to_string(kTouchTargetPx) +
+           ",\"okText\":" + quoted(kMessageBoxOkText) + ",\"dropHint\":" + quoted(kDropHintText) +
+           ",\"px\":{\"touchTarget\":" + std::to_string(kTouchTargetPx) +
            ",\"touchText\":" + std::to_string(kTouchTextPx) + ",\"windowFrame\":" + std::to_string(kWindowFramePx) +
            ",\"pageMargin\":" + std::to_string(kPageMarginPx) + "}}";
 }

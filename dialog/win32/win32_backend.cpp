@@ -17,6 +17,10 @@ namespace {
 // Posted for Enter or Esc to the top-level window: wParam the key.
 constexpr UINT kDialogKeyMessage = WM_APP + 0x51;
 
+// Posted when a top-level window is first shown, and so handled once it is
+// on the screen.
+constexpr UINT kShownMessage = WM_APP + 0x52;
+
 // Longest path the file dialog can return (the extended-length limit).
 constexpr std::size_t kPathCapacity = 32768;
 
@@ -88,6 +92,19 @@ public:
 private:
     HFONT m_font;
 };
+
+// The files of a drop, in the order the shell gives them; the drop is done with.
+std::vector<std::string> droppedFiles(HDROP drop) {
+    std::vector<std::string> paths;
+    const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring path(::DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        path.resize(::DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+        paths.push_back(narrow(path));
+    }
+    ::DragFinish(drop);
+    return paths;
+}
 
 }  // namespace
 
@@ -222,6 +239,7 @@ BOOL Win32Window::initialise(HWND handle) {
     m_dialog.attach(this);
     m_focusPlaced = false;
     m_dialog.initialise();
+    if (m_dialog.Template().kind != DialogKind::Child) ::DragAcceptFiles(handle, TRUE);
     return m_focusPlaced ? FALSE : TRUE;
 }
 
@@ -510,6 +528,28 @@ INT_PTR CALLBACK Win32Backend::dialogProc(HWND hwnd, UINT message, WPARAM wParam
         case WM_CLOSE:
             return backend.guarded(hwnd, [&] {
                 window->dialog().closeBox();
+                return TRUE;
+            });
+        // Only a top-level window accepts files; they come from the shell, the
+        // drag already over.
+        case WM_DROPFILES: {
+            const std::vector<std::string> paths = droppedFiles(reinterpret_cast<HDROP>(wParam));
+            return backend.guarded(hwnd, [&] {
+                window->dialog().filesDropped(paths);
+                return TRUE;
+            });
+        }
+        // The dialog manager shows a modal window once its queue is first
+        // empty, after WM_INITDIALOG; what follows the showing waits for it.
+        case WM_SHOWWINDOW:
+            if (wParam == TRUE && ::GetAncestor(hwnd, GA_ROOT) == hwnd && !window->m_shownPosted) {
+                window->m_shownPosted = true;
+                ::PostMessageW(hwnd, kShownMessage, 0, 0);
+            }
+            return FALSE;
+        case kShownMessage:
+            return backend.guarded(hwnd, [&] {
+                window->dialog().shown();
                 return TRUE;
             });
         case WM_NCDESTROY:

@@ -108,6 +108,7 @@ private:
     CDialog& m_dialog;
     HWND m_handle = nullptr;
     bool m_focusPlaced = false;
+    bool m_shownPosted = false;
     std::vector<HWND> m_controls;  // the template's controls, in its order
     BaseUnits m_baseUnitsAt96;
     UINT m_dpi = kDefaultDpi;

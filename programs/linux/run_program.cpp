@@ -9,8 +9,10 @@
 
 namespace programs {
 
-int runProgram(int argc, char** argv, const char* name, const std::function<void()>& runWindow) {
+int runProgram(int argc, char** argv, const char* name, const std::function<void(StartFile)>& runWindow) {
+    // Qt takes its own options out of argv; what is left after the name is the player's.
     QApplication application(argc, argv);
+    const StartFile startFile = argc > 1 ? StartFile(argv[1]) : std::nullopt;
     QApplication::setApplicationName(QString::fromUtf8(name));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(name));
     // Qt's own texts (the file dialog, the message boxes' button) in the player's
@@ -23,7 +25,7 @@ int runProgram(int argc, char** argv, const char* name, const std::function<void
     dlg::qt::QtBackend backend(QStringLiteral(":/icons/%1.ico").arg(QString::fromUtf8(name)));
     QApplication::setWindowIcon(backend.programIcon());
     dlg::setBackend(&backend);
-    runWindow();
+    runWindow(startFile);
     dlg::setBackend(nullptr);
     return 0;
 }

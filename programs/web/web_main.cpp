@@ -4,7 +4,9 @@
 #include <emscripten/emscripten.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "boyeditor/save_editor_dlg.h"
 #include "dialog/narrow_layout.h"
@@ -59,6 +61,24 @@ EMSCRIPTEN_KEEPALIVE void web_command(int handle, int id) {
 }
 
 EMSCRIPTEN_KEEPALIVE void web_answer_file(const char* name) { webBackend().answerFileDialog(name); }
+
+// Files the platform handed the page (dropped on it, or opened with the
+// installed page): the paths the module knows them by, one a line, in the
+// platform's order. The layer opens them as files chosen in the file dialog.
+// No lambda here: every function on the way to a file operation is listed
+// for Asyncify by name.
+EMSCRIPTEN_KEEPALIVE void web_files_dropped(int handle, const char* joinedPaths) {
+    dlg::web::WebWindow* window = webBackend().window(handle);
+    if (window == nullptr) return;
+    std::vector<std::string> paths;
+    std::string_view rest = joinedPaths;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        paths.emplace_back(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+    window->dialog().filesDropped(paths);
+}
 
 // The browser would not open its file picker (a page framed by another site,
 // a permission it lacks): `reason` is its name for the refusal.

@@ -1,11 +1,28 @@
 #include "programs/windows/run_program.h"
 
 #include <exception>
+#include <optional>
+#include <string>
 
-#include "wintext/wide_text.h"
 #include "dialog/win32/win32_backend.h"
+#include "wintext/wide_text.h"
 
 namespace programs {
+namespace {
+
+// The one argument a program takes, a file to open once its window is shown
+// (a shortcut's or "Open with"'s), read from the wide command line.
+std::optional<std::string> startFile() {
+    int count = 0;
+    LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (arguments == nullptr) return std::nullopt;
+    std::optional<std::string> path;
+    if (count > 1) path = wintext::narrow(arguments[1]);
+    ::LocalFree(arguments);
+    return path;
+}
+
+}  // namespace
 
 // A failure of the window system itself is told in a message box: these
 // programs have no console to write to.
@@ -15,6 +32,7 @@ int runProgram(HINSTANCE instance, dlg::CWinApp& app) {
     try {
         dlg::win32::Win32Backend backend(instance);
         dlg::setBackend(&backend);
+        app.SetStartFile(startFile());
         app.InitInstance();
         dlg::setBackend(nullptr);
         return 0;

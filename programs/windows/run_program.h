@@ -1,6 +1,7 @@
 #pragma once
 // What every Windows program does with its one application object: the
-// common controls, the Win32 backend, then the program's window.
+// common controls, the Win32 backend, the file named on the command line, then
+// the program's window.
 
 #include "dialog/win32/windows_api.h"
 

@@ -5,12 +5,15 @@
 #
 # lintian finds no error or warning in it and appstreamcli accepts its
 # metadata; each desktop entry names its program in Chinese as the metainfo
-# does; `apt-get install ./PACKAGE.deb` installs it with its dependencies;
+# does, passes desktop-file-validate and hands the program the file it is
+# opened with (%f), and only KCheatFile's declares a type (the cartridge
+# image's: a .sav is every game's); `apt-get install ./PACKAGE.deb` installs it with its dependencies;
 # each installed program starts as a window with its caption on a private Xvfb
 # server and ends on Esc; the installed tavo shows and sets a temporary save
 # and says the package's version, and `man tavo` in a Chinese locale shows the
 # Chinese page; then the package is removed again. Needs root or sudo (for
-# apt-get), lintian, appstream, man-db, locales, Xvfb and xdotool.
+# apt-get), lintian, appstream, desktop-file-utils, man-db, locales, Xvfb and
+# xdotool.
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/../common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
@@ -57,6 +60,21 @@ for program in "${PROGRAMS[@]}"; do
     grep -qF "<name xml:lang=\"zh-CN\">$name</name>" "$work/contents/usr/share/metainfo/org.tavosavetools.$program.metainfo.xml" ||
         fail "the metainfo of $program has no zh-CN name \"$name\""
     echo "$program.desktop: $name"
+done
+
+step "desktop entries open the file they are given"
+# "Open with" lists a program whose Exec takes a file; the file manager
+# offers KCheatFile first for a cartridge image, by the type Debian's shared
+# MIME database gives .gba files.
+declare -A mime_type=([KCheatFile]='application/x-gba-rom;' [TavoSaveEditor]='' [mmTavoSaveEditor]='')
+for program in "${PROGRAMS[@]}"; do
+    entry=$work/contents/usr/share/applications/$program.desktop
+    desktop-file-validate "$entry" || fail "desktop-file-validate refuses $program.desktop"
+    [[ $(entry_value "$entry" Exec) == "$program %f" ]] ||
+        fail "$program.desktop: Exec is \"$(entry_value "$entry" Exec)\", not \"$program %f\""
+    [[ $(entry_value "$entry" MimeType) == "${mime_type[$program]}" ]] ||
+        fail "$program.desktop: MimeType is \"$(entry_value "$entry" MimeType)\", not \"${mime_type[$program]}\""
+    echo "$program.desktop: Exec=$program %f, MimeType=${mime_type[$program]:-none}"
 done
 
 step "apt-get install $deb"

@@ -7,7 +7,8 @@
 # does not end on Esc. The screenshots are those of docs/screenshots/:
 # each window, TavoSaveEditor's other pages, its first list opened from the
 # keyboard and its relations page with a save open (made by BUILD_DIR's
-# tavo), and KCheatFile's message box. Needs Xvfb, xdotool and ImageMagick.
+# tavo), and KCheatFile's message box. mmTavoSaveEditor started with that save
+# on its command line must show it. Needs Xvfb, xdotool and ImageMagick.
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/../common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
@@ -70,6 +71,21 @@ wait_for_exit TavoSaveEditor
 start_and_photograph mmTavoSaveEditor
 press_key "$id" Escape
 wait_for_exit mmTavoSaveEditor
+
+# mmTavoSaveEditor started with a save named on its command line, as a file
+# manager's "Open with" starts it: the window shows the save's values once it
+# is shown (the save is long enough for either edition's table).
+start_program "$programs_dir/mmTavoSaveEditor" "$work/farm.sav"
+id=$(wait_for_window "${CAPTION[mmTavoSaveEditor]}")
+for _ in $(seq 50); do
+    screenshot_window "$id" "$work/mmTavoSaveEditor-started.png"
+    compare -metric AE "$out_dir/mmTavoSaveEditor.png" "$work/mmTavoSaveEditor-started.png" null: 2>/dev/null || break
+    sleep 0.1
+done
+expect_changed "$out_dir/mmTavoSaveEditor.png" "$work/mmTavoSaveEditor-started.png" \
+    "mmTavoSaveEditor started with a save on its command line does not show it"
+press_key "$id" Escape
+wait_for_exit farm.sav  # start_program names the log after its last argument
 
 # KCheatFile: Enter before a cartridge image was chosen shows a message box.
 start_and_photograph KCheatFile

@@ -92,6 +92,25 @@ photograph_relations() {  # folder
     wait_for_exit TavoSaveEditor.exe
 }
 
+# mmTavoSaveEditor started with the save of photograph_relations named on its
+# command line, as "Open with" and a shortcut start it: its window shows the
+# save's values, unlike the window photographed without one.
+open_named_at_start() {  # folder
+    local folder=$1 window save
+    save=$(winepath -w "$work/farm.sav")
+    start_program wine "$build/programs/windows/mmTavoSaveEditor.exe" "$save"
+    window=$(wait_for_settled_window mmTavoSaveEditor)
+    for _ in $(seq 50); do
+        screenshot_window "$window" "$work/mmTavoSaveEditor-started.png"
+        compare -metric AE "$folder/mmTavoSaveEditor.png" "$work/mmTavoSaveEditor-started.png" null: 2>/dev/null || break
+        sleep 0.1
+    done
+    expect_changed "$folder/mmTavoSaveEditor.png" "$work/mmTavoSaveEditor-started.png" \
+        "mmTavoSaveEditor.exe started with a save on its command line does not show it"
+    click_close_box "$window" 96
+    wait_for_exit "$save"  # start_program names the log after its last argument
+}
+
 photograph_all() {  # folder, dpi
     mkdir -p "$1"
     rm -f "$1"/*.png
@@ -110,6 +129,7 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 step "screenshots in $shots"
 photograph_all "$shots" 96
 photograph_relations "$shots"
+open_named_at_start "$shots"
 
 for dpi in 144 192; do
     step "Wine prefix at $dpi DPI"

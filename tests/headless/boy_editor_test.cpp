@@ -146,6 +146,11 @@ TEST_F(BoyEditor, ChangesOnEveryPageReachTheFileAndNothingElseDoes) {
     const auto downloaded = save();
     ASSERT_EQ(downloaded.size(), 1u);
     EXPECT_EQ(downloaded[0].text, "修改后的存档已下载，请用它替换原来的存档");
+    // Or to the share sheet (a phone's browser).
+    fs.setDelivery(fileio::Delivery::Shared);
+    const auto shared = save();
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(shared[0].text, "修改后的存档已分享出去，请用它替换原来的存档");
     fs.setDelivery(fileio::Delivery::InPlace);
     // Reopened, the shown pedometer is twice what was stored.
     openExisting(kSave);

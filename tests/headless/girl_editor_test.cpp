@@ -153,6 +153,8 @@ TEST_F(GirlEditor, AWriteRightAfterOpeningPutsEachLevelAtItsValueOnce) {
     // Where the write is handed over as a download (a browser), it says so.
     fs.setDelivery(fileio::Delivery::Download);
     expectOnly(write(), "修改后的存档已下载，请用它替换原来的存档!");
+    fs.setDelivery(fileio::Delivery::Shared);
+    expectOnly(write(), "修改后的存档已分享出去，请用它替换原来的存档!");
 }
 
 TEST_F(GirlEditor, ValuesBeyondTheirListShowNoRowAndAreKept) {

@@ -97,6 +97,9 @@ TEST_F(RomPatchWindow, WritesTheSixBytesEveryTimeItIsAsked) {
     fs.setDelivery(fileio::Delivery::Download);
     window->click(dlg::IDOK);
     expectOnly("修改后的ROM已下载，请用它替换原来的ROM文件!");
+    fs.setDelivery(fileio::Delivery::Shared);
+    window->click(dlg::IDOK);
+    expectOnly("修改后的ROM已分享出去，请用它替换原来的ROM文件!");
 }
 
 TEST_F(RomPatchWindow, OnlyTheLastChosenFileIsPatchedAndCancelKeepsIt) {

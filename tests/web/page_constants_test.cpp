@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -15,6 +16,7 @@
 #include "dialog/narrow_layout.h"
 #include "dialog/screen_reader.h"
 #include "dialog/web/web_constants.h"
+#include "fileio/file_error.h"
 
 namespace {
 
@@ -39,11 +41,31 @@ TEST(PageConstants, EveryNameThePageReadsIsHandedOver) {
         for (std::sregex_iterator at(text.begin(), text.end(), use), end; at != end; ++at, ++uses) {
             EXPECT_TRUE(constants()[(*at)[1].str()].contains((*at)[2].str())) << script << ": " << at->str();
         }
+        // The layer's texts and roles, read by name (layer.okText, layer.dropHint).
+        const std::regex read(R"(\blayer\.([A-Za-z]+))");
+        for (std::sregex_iterator at(text.begin(), text.end(), read), end; at != end; ++at, ++uses) {
+            EXPECT_TRUE(constants().contains((*at)[1].str())) << script << ": " << at->str();
+        }
         // No number of the layer's typed out again.
         EXPECT_FALSE(std::regex_search(text, std::regex(R"(const (Kind|Style|Trait|Place|IDC_STATIC|Delivery)\b)"))) << script;
         EXPECT_EQ(text.find("确定"), std::string::npos) << script;
+        EXPECT_EQ(text.find(dlg::kDropHintText), std::string::npos) << script;
     }
     EXPECT_GT(uses, 20);
+}
+
+// The file layer's page answers a write with the module's number for where
+// the bytes went, read by name from what the module hands it.
+TEST(PageConstants, EveryDeliveryTheFilesPageNamesIsTheModules) {
+    const std::string text = source("fileio/web_files.js");
+    const std::regex use(R"(\bDelivery\.([A-Za-z]+))");
+    int uses = 0;
+    for (std::sregex_iterator at(text.begin(), text.end(), use), end; at != end; ++at, ++uses) {
+        EXPECT_NE(std::ranges::find(fileio::kDeliveryNames, (*at)[1].str()), std::end(fileio::kDeliveryNames)) << at->str();
+    }
+    EXPECT_GE(uses, 3);
+    EXPECT_EQ(fileio::kDeliveryNames[static_cast<int>(fileio::Delivery::Shared)], "Shared");
+    EXPECT_EQ(fileio::kDeliveryNames[static_cast<int>(fileio::Delivery::Download)], "Download");
 }
 
 TEST(PageConstants, TheValuesAreTheLayers) {
@@ -59,6 +81,7 @@ TEST(PageConstants, TheValuesAreTheLayers) {
     EXPECT_EQ(c["Place"]["Heading"], static_cast<int>(dlg::NarrowPlace::Heading));
     EXPECT_EQ(c["IDC_STATIC"], dlg::IDC_STATIC);
     EXPECT_EQ(c["okText"], "确定");
+    EXPECT_EQ(c["dropHint"], "松开鼠标即可打开这个文件");
     // A rule is heard as a separator, a frame as a group, the tabs as a tab list.
     EXPECT_EQ(c["role"][std::to_string(static_cast<int>(ControlKind::Rule))], "separator");
     EXPECT_EQ(c["role"][std::to_string(static_cast<int>(ControlKind::GroupBox))], "group");

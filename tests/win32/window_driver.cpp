@@ -85,7 +85,8 @@ std::vector<std::uint8_t> TempFolder::read(std::u8string_view name) const {
 dlg::win32::SystemDialogs StandInDialogs::systemDialogs() {
     dlg::win32::SystemDialogs dialogs;
     dialogs.messageBox = [this](HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
-        m_messages.push_back({owner, narrow(text), narrow(caption), type});
+        m_messages.push_back(
+            {owner, narrow(text), narrow(caption), type, owner != nullptr && ::IsWindowVisible(owner)});
         return dlg::IDOK;
     };
     dialogs.getOpenFileName = [this](OPENFILENAMEW& request) { return openFile(request); };

@@ -43,6 +43,7 @@ struct ShownMessage {
     std::string text;
     std::string caption;
     UINT type;
+    bool ownerShown = false;  // the owner was on the screen when the box came
 };
 
 struct FileRequest {

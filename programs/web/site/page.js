@@ -13,6 +13,12 @@
   ui.files.attach(module);
   ui.withUtf8(root.dataset.program, (at) => module._web_run(at));
 
+  // The files the installed page was opened with (the file manager's "Open
+  // with"), as handles: saves write back into them.
+  if ('launchQueue' in window) {
+    window.launchQueue.setConsumer((params) => ui.openFiles(1, [...(params.files ?? [])].filter((h) => h.kind === 'file').map((handle) => ({ handle }))));
+  }
+
   // A screen too narrow for the window's template takes the narrow layout;
   // the module decides.
   const fit = () => ui.narrow.show(module._web_narrow(1, document.documentElement.clientWidth) === 1);
