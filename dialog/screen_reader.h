@@ -1,7 +1,8 @@
 #pragma once
-// What a screen reader announces for a control: its role and its name. The
-// layer decides both from the template; a backend hands them to its
-// platform's accessibility interface as they are.
+// What a screen reader announces for a control: its role, its name and,
+// for a list, its value and whether it is open. The layer decides them from
+// the template; a backend hands them to its platform's accessibility
+// interface as they are.
 
 #include <optional>
 #include <string_view>
@@ -56,6 +57,21 @@ constexpr std::optional<std::string_view> screenReaderName(const ControlTemplate
         case ControlKind::Rule: return std::string_view{};
     }
     return std::nullopt;
+}
+
+// What a screen reader hears besides a control's name. A list is heard by its
+// selected row, wherever a reader looks for it: as the list's value and text,
+// as the selected one of its rows, and whether its rows are open (expanded)
+// or closed (collapsed); no row selected is heard as an empty value. The
+// other controls' values are what their platform's classes report of them
+// anyway: the text typed into a box, a check box's mark.
+enum class ScreenReaderValue {
+    OwnState,
+    SelectedRow,
+};
+
+constexpr ScreenReaderValue screenReaderValue(ControlKind kind) {
+    return kind == ControlKind::DropDownList ? ScreenReaderValue::SelectedRow : ScreenReaderValue::OwnState;
 }
 
 }  // namespace dlg
