@@ -337,24 +337,9 @@ void NativeDropDownList::rowChanged() {
     QAccessible::updateAccessibility(&changed);
 }
 
-void NativeDropDownList::openedOrClosed() {
-    if (!m_heardBySelectedRow) return;
-    QAccessible::State changes;
-    changes.expanded = true;
-    changes.collapsed = true;
-    QAccessibleStateChangeEvent changed(this, changes);
-    QAccessible::updateAccessibility(&changed);
-}
-
-void NativeDropDownList::showPopup() {
-    QComboBox::showPopup();
-    openedOrClosed();
-}
-
 void NativeDropDownList::hidePopup() {
     QComboBox::hidePopup();
     if (m_heardBySelectedRow) selectRowInPopup();
-    openedOrClosed();
 }
 
 int NativeDropDownList::scaled(int pixelsAt96Dpi) const {

@@ -64,7 +64,8 @@ public:
 //
 // A list heard by its selected row (screen_reader.h) keeps that row selected
 // among the rows of its popup, open or not, and tells screen readers when
-// the row changes and when the popup opens and closes.
+// the row changes. (That the popup opened, Debian 12's Qt tells them by the
+// focus going into its rows; it passes no change of the expanded state on.)
 class NativeDropDownList final : public QComboBox {
 public:
     explicit NativeDropDownList(QWidget* parent);
@@ -77,7 +78,6 @@ public:
     bool heardBySelectedRow() const { return m_heardBySelectedRow; }
     bool isOpen() const;
 
-    void showPopup() override;
     void hidePopup() override;
 
 protected:
@@ -87,7 +87,6 @@ private:
     int scaled(int pixelsAt96Dpi) const;
     void selectRowInPopup();
     void rowChanged();
-    void openedOrClosed();
 
     bool m_heardBySelectedRow = false;
     QString m_heardRow;  // the row screen readers were last told of

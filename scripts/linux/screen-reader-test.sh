@@ -3,7 +3,7 @@
 # reader does, with the real windows on a private Xvfb server and a private
 # session bus (on which the accessibility bus starts):
 #   screen-reader-test.sh BUILD_DIR
-# Needs Xvfb, xdotool, at-spi2-core, dbus-daemon and python3-dbus; BUILD_DIR
+# Needs Xvfb, xdotool, at-spi2-core, dbus-daemon, python3-dbus and python3-gi; BUILD_DIR
 # holds the programs and tavo (which makes the saves loaded).
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/../common.sh

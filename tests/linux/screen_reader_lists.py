@@ -2,10 +2,12 @@
 """Every drop-down list of the Linux programs as a screen reader reads it.
 
 Reads the real windows over AT-SPI, where Orca reads them: each list's name,
-its text and the selected one of its rows when the program starts, after a
-save is loaded through the file dialog and after the player picks another
-row, and its expanded and collapsed states while its rows are open and after
-they closed. Run by scripts/linux/screen-reader-test.sh, which starts the X
+its text and the selected one of its rows after a save is loaded through the
+file dialog and after the player picks another row, and its expanded and
+collapsed states while its rows are open and after they closed; and listens,
+as a reader does, for the events that tell of the new row and of the rows
+opening and closing (Debian 12's Qt passes no change of the expanded state
+on: the focus going into the rows and back tells of it). Run by scripts/linux/screen-reader-test.sh, which starts the X
 server and the session bus:
 
     screen_reader_lists.py BUILD_DIR WORK_DIR
@@ -17,6 +19,8 @@ import sys
 import time
 
 import dbus
+import dbus.mainloop.glib
+from gi.repository import GLib
 
 ACCESSIBLE = "org.a11y.atspi.Accessible"
 TEXT = "org.a11y.atspi.Text"
@@ -69,8 +73,12 @@ def check(condition, what):
 
 
 def wait_for(condition, what, seconds=20):
+    """Waits for the condition, taking in the events that arrive meanwhile."""
     deadline = time.monotonic() + seconds
+    context = GLib.MainContext.default()
     while True:
+        while context.pending():
+            context.iteration(False)
         found = condition()
         if found:
             return found
@@ -82,10 +90,28 @@ def wait_for(condition, what, seconds=20):
 class Reader:
     """The accessibility bus, as a screen reader reaches it."""
 
+    # The events a reader asks for: an application sends only these.
+    EVENTS = ["object:state-changed:", "object:text-changed:", "object:property-change:accessible-name"]
+
     def __init__(self):
+        dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
         session = dbus.SessionBus()
         bus = session.get_object("org.a11y.Bus", "/org/a11y/bus")
         self.bus = dbus.bus.BusConnection(bus.GetAddress(dbus_interface="org.a11y.Bus"))
+        self.events = []
+        self.bus.add_signal_receiver(self.heard, dbus_interface="org.a11y.atspi.Event.Object",
+                                     member_keyword="member", path_keyword="path")
+        registry = self.bus.get_object(REGISTRY_ROOT[0], "/org/a11y/atspi/registry", introspect=False)
+        for event in self.EVENTS:
+            registry.RegisterEvent(event, dbus.Array([], signature="s"), "", dbus_interface="org.a11y.atspi.Registry")
+
+    def heard(self, kind, detail1, detail2, value, *rest, member, path):
+        self.events.append((str(member), str(path), str(kind), int(detail1), value))
+
+    def told(self, node, member, kind, detail1=None, value=None):
+        """Whether `node` sent this event since the events were last cleared."""
+        return any(m == member and p == node.path() and k == kind and detail1 in (None, d1) and value in (None, v)
+                   for m, p, k, d1, v in self.events)
 
     def node(self, ref):
         return Node(self, self.bus.get_object(ref[0], ref[1], introspect=False))
@@ -106,6 +132,9 @@ class Node:
 
     def call(self, method, *args, interface=ACCESSIBLE):
         return self.proxy.get_dbus_method(method, interface)(*args)
+
+    def path(self):
+        return str(self.proxy.object_path)
 
     def name(self):
         return str(self.proxy.Get(ACCESSIBLE, "Name", dbus_interface=PROPERTIES))
@@ -188,6 +217,13 @@ def expect_row(combo, row, when):
     return heard["text"]
 
 
+def expect_told(reader, node, member, kind, detail1=None, value=None, what=""):
+    try:
+        wait_for(lambda: reader.told(node, member, kind, detail1, value), what, seconds=5)
+    except SystemExit:
+        check(False, f"{node.path()} did not tell of {what}: heard {reader.events}")
+
+
 def load(program, reader, app, window, work, build):
     save = os.path.join(work, program["program"] + ".sav")
     with open(save, "wb") as f:
@@ -238,16 +274,22 @@ def run(program, build, work):
             combo.call("GrabFocus", interface=COMPONENT)
             rows = [r.name() for r in combo.children()[0].children()]
             picked = rows[rows.index(row) + 1] if rows.index(row) + 1 < len(rows) else rows[rows.index(row) - 1]
+            reader.events.clear()
             press(window, "Down" if rows.index(picked) > rows.index(row) else "Up")
             expect_row(combo, picked, "after a pick")
+            expect_told(reader, combo, "TextChanged", "insert", value=picked, what=f"the new row {picked}")
+            reader.events.clear()
             press(window, "F4")
             try:
                 wait_for(lambda: EXPANDED in combo.states() and COLLAPSED not in combo.states(), "expanded", 5)
             except SystemExit:
                 check(False, f"{name} is not heard expanded while open: {combo.states()}")
+            expect_told(reader, combo.children()[0], "StateChanged", "focused", 1, what="its rows opening")
             check(hearing(combo)["text"] == picked, f"{name} does not say {picked} while open")
+            reader.events.clear()
             press(window, "Escape")
             expect_row(combo, picked, "after it closed")
+            expect_told(reader, combo, "StateChanged", "focused", 1, what="its rows closing")
             print(f"  {name}: {row} → {picked}; expanded while open")
         press(window, "Escape")
         process.wait(timeout=10)
