@@ -139,6 +139,42 @@ for (const engine of ENGINES) {
       assert.deepEqual(await session.errors(), []);
     });
 
+    test('a field is named once, by the label that shows its name where there is one, and heard with its frame', async () => {
+      await openProgram('TavoSaveEditor');
+      const heard = await session.evaluate(() => {
+        const text = (id) => (id ? document.getElementById(id)?.textContent ?? `missing ${id}` : null);
+        const fields = {};
+        for (const e of document.querySelectorAll('#program input, #program select')) {
+          const by = e.getAttribute('aria-labelledby');
+          const name = e.getAttribute('aria-label') ?? (by ? text(by) : e.labels[0]?.textContent);
+          fields[name] = { namedBy: by ? 'label' : 'itself', frame: text(e.getAttribute('aria-describedby')) };
+        }
+        const references = [...document.querySelectorAll('[aria-labelledby], [aria-describedby], [aria-controls]')]
+          .flatMap((e) => ['aria-labelledby', 'aria-describedby', 'aria-controls'].map((a) => e.getAttribute(a)))
+          .filter((id) => id && !document.getElementById(id));
+        return { fields, namedTwice: document.querySelectorAll('[aria-label][aria-labelledby]').length, references };
+      });
+      assert.equal(heard.namedTwice, 0, 'no field has both its own name and a label');
+      assert.deepEqual(heard.references, [], 'every reference names an element of the page');
+      const expected = {
+        '金  钱：': { namedBy: 'label', frame: null },
+        '规模：': { namedBy: 'label', frame: '牧场的房子' },
+        '厨房': { namedBy: 'itself', frame: '牧场的房子' },
+        '拥有别墅：': { namedBy: 'label', frame: null },
+        '道具箱物品 第1格': { namedBy: 'itself', frame: '道具箱物品' },
+        '道具箱物品 第1格 数量': { namedBy: 'itself', frame: '道具箱物品' },
+        '背包物品 第4格': { namedBy: 'itself', frame: '背包物品' },
+        '背包格数：': { namedBy: 'label', frame: null },
+        '珀布利(鸡场) 婚否': { namedBy: 'itself', frame: 'MM专栏' },
+        '精灵 能力': { namedBy: 'itself', frame: '其他关系' },
+      };
+      for (const [name, hearing] of Object.entries(expected)) assert.deepEqual(heard.fields[name], hearing, name);
+      // The engine's own names: by the label, once.
+      await session.find({ role: 'textbox', name: '金 钱：' });
+      await session.find({ role: 'combobox', name: '体力最大值：' });
+      assert.deepEqual(await session.errors(), []);
+    });
+
     test('each tab controls its page and names it; arrows, Home, End and Space on the tabs', async () => {
       const titles = ['财产', '物品', '人际', '说明'];
       // Each tab's page, as the tab points to it and as the page points back, and what is shown.
