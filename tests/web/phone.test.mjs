@@ -150,14 +150,19 @@ for (const screen of screens) {
       assert.deepEqual(await session.errors(), []);
     });
 
-    test('the start page\'s links to the programs are touch targets', async () => {
+    test('the start page\'s links to the programs are touch targets, each beside the program\'s Chinese name', async () => {
+      // Each program's one Chinese name, as its desktop entry has it.
+      const chinese = {
+        TavoSaveEditor: '青禾谷男孩版存档修改器', mmTavoSaveEditor: '青禾谷女孩版存档修改器', KCheatFile: '青禾谷女孩版ROM修改器',
+      };
       await session.open(`${server.url}index.html`);
       const links = await session.evaluate(() => [...document.querySelectorAll('a')].map((a) => {
         const r = a.getBoundingClientRect();
-        return { link: a.textContent, width: r.width, height: r.height };
+        return { link: a.textContent, width: r.width, height: r.height, line: a.nextElementSibling.textContent };
       }));
       assert.deepEqual(links.map((l) => l.link).sort(), programs.map((p) => p.page).sort());
       for (const l of links) assert.ok(l.width >= kTouch && l.height >= kTouch, `${l.link}: ${l.width}x${l.height}`);
+      for (const l of links) assert.ok(l.line.startsWith(`${chinese[l.link]}：`), `${l.link}: ${l.line}`);
       if (screen.shots) await session.screenshot(`start-${screen.name}`);
     });
 
