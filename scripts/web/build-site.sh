@@ -32,7 +32,10 @@ mkdir -p "$site/icons"
 # the start of the program (each strict; the module built for it).
 cat "$pages/offline.js" "$root/dialog/web/ui.js" "$root/dialog/web/narrow.js" "$root/fileio/web_files.js" \
     "$build/programs/web/tavo_web.js" "$pages/page.js" >"$site/tavo.js"
-cp "$pages/offline.js" "$pages/style.css" "$root/dialog/web/narrow.css" "$pages/manifest.webmanifest" "$site/"
+# One style sheet, the page's and the narrow layout's together: a page waits
+# for every style sheet it links before it is first drawn.
+cat "$pages/style.css" "$root/dialog/web/narrow.css" >"$site/style.css"
+cp "$pages/offline.js" "$pages/manifest.webmanifest" "$site/"
 # Every page carries the one policy of csp.txt.
 csp=$(<"$pages/csp.txt")
 names=()
