@@ -11,7 +11,9 @@
 //   - how many rows an opened drop-down list shows, given what only the
 //     platform measures: the closed box's height, a row's height and the
 //     border of the opened list (openListRows);
-//   - which icon is the program's own (kProgramIconId).
+//   - which icon is the program's own (kProgramIconId);
+//   - where a key moves along a row of tabs, where the platform's tabs do not
+//     move by themselves (tabAfterMove).
 //
 // The keyboard's rules live with the dialogs (dialog.h): CDialog::keyTab
 // says where Tab and Shift+Tab take the focus, CDialog::keyEnter and
@@ -124,5 +126,27 @@ constexpr int openListRows(const ControlTemplate& list, const DialogScale& scale
 
 static_assert(openListRows({0, ControlKind::DropDownList, 0, 0, 50, 100}, {}, {21, 13, 1}) == 9);
 static_assert(openListRows({0, ControlKind::DropDownList, 0, 0, 50, 12}, {}, {21, 13, 1}) == 1);
+
+// ---- keys on a row of tabs ---------------------------------------------------
+
+// The moves along a tab control's tabs, as its keys make them: the arrows to
+// the tab before and after (stopping at the ends, without wrapping round, as
+// the native control does), Home and End to the first and the last.
+enum class TabMove { Previous, Next, First, Last };
+
+constexpr int tabAfterMove(TabMove move, int current, int count) {
+    if (count <= 0) return -1;
+    switch (move) {
+        case TabMove::Previous: return std::max(current - 1, 0);
+        case TabMove::Next: return std::min(current + 1, count - 1);
+        case TabMove::First: return 0;
+        case TabMove::Last: return count - 1;
+    }
+    return current;
+}
+
+static_assert(tabAfterMove(TabMove::Previous, 0, 4) == 0 && tabAfterMove(TabMove::Next, 3, 4) == 3);
+static_assert(tabAfterMove(TabMove::Next, 1, 4) == 2 && tabAfterMove(TabMove::Last, 1, 4) == 3);
+static_assert(tabAfterMove(TabMove::First, 2, 4) == 0 && tabAfterMove(TabMove::Previous, 2, 4) == 1);
 
 }  // namespace dlg

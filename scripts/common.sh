@@ -19,6 +19,17 @@ declare -grA CAPTION=(
     [KCheatFile]=KelFileCheater
 )
 
+# Each program's Chinese name, its one name wherever it is called by one: the
+# start page draws it from here; the desktop entries, the man pages, the
+# zips' 说明.txt and the Windows file descriptions say the same
+# (tests/core/program_names_test.cpp holds them all to it).
+# shellcheck disable=SC2034
+declare -grA CHINESE_NAME=(
+    [TavoSaveEditor]=青禾谷男孩版存档修改器
+    [mmTavoSaveEditor]=青禾谷女孩版存档修改器
+    [KCheatFile]=青禾谷女孩版ROM修改器
+)
+
 common_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # The project's version, from project() in CMakeLists.txt.

@@ -112,7 +112,10 @@ linux_build_and_tests() {
     ctest --test-dir "$linux" --output-on-failure --parallel "$jobs"
 }
 
-xvfb_smoke() { scripts/linux/xvfb-smoke.sh "$linux" "$artifacts/linux"; }
+xvfb_smoke() {
+    scripts/linux/xvfb-smoke.sh "$linux" "$artifacts/linux"
+    scripts/linux/screen-reader-test.sh "$linux"
+}
 
 web_site() { JOBS=$jobs scripts/web/build-site.sh "$site"; }
 

@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFontMetrics>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,18 +79,34 @@ QWidget* createEdit(const ControlTemplate& control, QWidget* parent, const QFont
 }
 
 // A list as screen readers hear it: named by its accessible name, with the
-// picked row as its value. Qt on Unix reports the picked row as a list's name
-// too (and leaves the naming to a label's relation), which would hide the
-// name the list is given. The popup's rows are its one child, as in Qt's own.
-class DropDownListAccessible final : public QAccessibleWidget {
+// selected row as its value and as its text (Debian 12's Qt carries no value
+// text over AT-SPI, only numbers, and no selection interface: a reader finds
+// the row in the list's text and as the selected one of the popup's rows),
+// and expanded or collapsed as its popup is open or closed. Qt on Unix
+// reports the selected row as a list's name instead (and leaves the naming to
+// a label's relation), which would hide the name the list is given. The
+// popup's rows are its one child, as in Qt's own.
+class DropDownListAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit DropDownListAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+    explicit DropDownListAccessible(NativeDropDownList* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
 
     QString text(QAccessible::Text t) const override {
         const QString name = list()->accessibleName();
         if (t == QAccessible::Name && !name.isEmpty()) return name;
         if (t == QAccessible::Name || t == QAccessible::Value) return list()->currentText();
         return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = list()->isOpen();
+        state.collapsed = !state.expanded;
+        return state;
     }
     int childCount() const override { return 1; }
     QAccessibleInterface* child(int index) const override {
@@ -98,29 +115,63 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override {
         return child != nullptr && child->object() == list()->view() ? 0 : -1;
     }
-    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    // Opening and closing, and taking the focus, which is how a reader's
+    // "grab focus" reaches a control over AT-SPI.
+    QStringList actionNames() const override { return {showMenuAction(), pressAction(), setFocusAction()}; }
     void doAction(const QString& action) override {
+        if (action == setFocusAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
         if (action != showMenuAction() && action != pressAction()) return;
-        if (list()->view()->isVisible()) {
+        if (list()->isOpen()) {
             list()->hidePopup();
         } else {
             list()->showPopup();
         }
     }
 
+    // The text: the selected row, read only, with no caret nor selection.
+    QString text(int startOffset, int endOffset) const override {
+        const QString row = list()->currentText();
+        startOffset = std::clamp(startOffset, 0, static_cast<int>(row.size()));
+        endOffset = endOffset < 0 ? static_cast<int>(row.size())
+                                  : std::clamp(endOffset, startOffset, static_cast<int>(row.size()));
+        return row.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(list()->currentText().size()); }
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
 private:
-    QComboBox* list() const { return static_cast<QComboBox*>(widget()); }
+    NativeDropDownList* list() const { return static_cast<NativeDropDownList*>(widget()); }
 };
 
 QAccessibleInterface* dropDownListAccessible(const QString&, QObject* object) {
     auto* list = dynamic_cast<NativeDropDownList*>(object);
-    return list != nullptr ? new DropDownListAccessible(list) : nullptr;
+    return list != nullptr && list->heardBySelectedRow() ? new DropDownListAccessible(list) : nullptr;
 }
 
-QWidget* createDropDownList(QWidget* parent, const QFont& valueFont) {
+// Heard by its selected row before Qt first asks for its accessible object,
+// which it then keeps.
+QWidget* createDropDownList(const ControlTemplate& control, QWidget* parent, const QFont& valueFont) {
     static const bool namedByTheirNames = (QAccessible::installFactory(dropDownListAccessible), true);
     (void)namedByTheirNames;
     auto* list = new NativeDropDownList(parent);
+    if (screenReaderValue(control.kind) == ScreenReaderValue::SelectedRow) list->hearSelectedRow();
     list->setFont(valueFont);
     list->setEditable(false);
     return list;
@@ -188,7 +239,7 @@ QWidget* createWidget(const ControlTemplate& control, QWidget* parent, const QFo
         case ControlKind::DefPushButton: return createButton(control, parent);
         case ControlKind::CheckBox: return new QCheckBox(toQString(control.text), parent);
         case ControlKind::Edit: return createEdit(control, parent, valueFont);
-        case ControlKind::DropDownList: return createDropDownList(parent, valueFont);
+        case ControlKind::DropDownList: return createDropDownList(control, parent, valueFont);
         case ControlKind::Static: return createStatic(control, parent);
         case ControlKind::GroupBox: return new GroupFrame(toQString(control.text), parent);
         case ControlKind::TabControl: return new TabHost(parent, std::move(onTabPress));
@@ -267,6 +318,42 @@ void DropDownBelowStyle::install() {
 }
 
 NativeDropDownList::NativeDropDownList(QWidget* parent) : QComboBox(parent) {}
+
+void NativeDropDownList::hearSelectedRow() {
+    m_heardBySelectedRow = true;
+    m_heardRow = currentText();
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { rowChanged(); });
+    selectRowInPopup();
+}
+
+bool NativeDropDownList::isOpen() const { return view()->isVisible(); }
+
+// The popup's selected row follows the pointer while it is open; closed, it
+// is the list's own again.
+void NativeDropDownList::selectRowInPopup() {
+    QItemSelectionModel* selection = view()->selectionModel();
+    if (selection == nullptr) return;
+    const QModelIndex row = model()->index(currentIndex(), modelColumn(), rootModelIndex());
+    if (row.isValid()) {
+        selection->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+    } else {
+        selection->clear();
+    }
+}
+
+void NativeDropDownList::rowChanged() {
+    selectRowInPopup();
+    const QString row = currentText();
+    if (row == m_heardRow) return;
+    QAccessibleTextUpdateEvent changed(this, 0, m_heardRow, row);
+    m_heardRow = row;
+    QAccessible::updateAccessibility(&changed);
+}
+
+void NativeDropDownList::hidePopup() {
+    QComboBox::hidePopup();
+    if (m_heardBySelectedRow) selectRowInPopup();
+}
 
 int NativeDropDownList::scaled(int pixelsAt96Dpi) const {
     return std::max(1, DialogScale{kClassicBaseUnits, logicalDpiX()}.pixels(pixelsAt96Dpi));

@@ -66,6 +66,11 @@ public:
 // as a vertical scroll bar (17 pixels at 96 dots per inch), and the selected
 // row in the rest, one pixel inside it. Qt's styles draw a wider button and
 // wider margins, which cut rows that fit in the native list.
+//
+// A list heard by its selected row (screen_reader.h) keeps that row selected
+// among the rows of its popup, open or not, and tells screen readers when
+// the row changes. (That the popup opened, Debian 12's Qt tells them by the
+// focus going into its rows; it passes no change of the expanded state on.)
 class NativeDropDownList final : public QComboBox {
 public:
     explicit NativeDropDownList(QWidget* parent);
@@ -74,11 +79,22 @@ public:
     QRect textArea() const;
     QRect buttonArea() const;
 
+    void hearSelectedRow();
+    bool heardBySelectedRow() const { return m_heardBySelectedRow; }
+    bool isOpen() const;
+
+    void hidePopup() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     int scaled(int pixelsAt96Dpi) const;
+    void selectRowInPopup();
+    void rowChanged();
+
+    bool m_heardBySelectedRow = false;
+    QString m_heardRow;  // the row screen readers were last told of
 };
 
 // A top-level window that never closes by itself: Enter, Esc and the close box

@@ -27,15 +27,6 @@ std::unique_ptr<QDialog> createFrame(const DialogTemplate& dialog, BaseUnits uni
 // The widget that takes the keyboard for a control: a tab control's tabs.
 QWidget* focusTarget(QWidget* control) { return control->focusProxy() != nullptr ? control->focusProxy() : control; }
 
-// Qt reports a label's buddy as labelled by the label. A label before a box
-// or a list may stand for a whole row or column of them, so only one that
-// shows the control's own name is made its buddy. (The labels show no
-// mnemonics, which a buddy would also serve.)
-bool showsNameOf(const QLabel& label, const ControlTemplate& control) {
-    const std::optional<std::string_view> name = screenReaderName(control);
-    return name && !name->empty() && label.text() == toQString(*name);
-}
-
 }  // namespace
 
 QtWindow::QtWindow(QtBackend& backend, CDialog& dialog, QtWindow* parent, int hostId)
@@ -72,14 +63,17 @@ void QtWindow::realiseControls() {
     auto* keys = new KeyRouter(
         m_widget, [this](int focusedId) { m_dialog.keyEnter(focusedId); }, [this] { m_dialog.keyEscape(); });
     std::vector<QWidget*> frames;
-    QLabel* labelBefore = nullptr;
-    const QFont valueFont = dataFont(m_dialog.Template());
-    for (const ControlTemplate& c : m_dialog.Template().controls) {
+    const DialogTemplate& t = m_dialog.Template();
+    const QFont valueFont = dataFont(t);
+    for (std::size_t i = 0; i < t.controls.size(); ++i) {
+        const ControlTemplate& c = t.controls[i];
         QWidget* widget = createControl(c, m_widget, m_units, valueFont, [this, id = c.id] { m_dialog.mouseDown(id); });
         m_inTemplateOrder.push_back(widget);
         if (c.kind == ControlKind::GroupBox) frames.push_back(widget);
-        if (labelBefore != nullptr && showsNameOf(*labelBefore, c)) labelBefore->setBuddy(widget);
-        labelBefore = c.kind == ControlKind::Static ? static_cast<QLabel*>(widget) : nullptr;
+        // Qt reports a label's buddy as labelled by the label. (The labels show
+        // no mnemonics, which a buddy would also serve.)
+        if (const auto label = screenReaderLabel(t, i))
+            static_cast<QLabel*>(m_inTemplateOrder[*label])->setBuddy(widget);
         if (c.id == IDC_STATIC) continue;
         Control& control = m_controls[c.id];
         control = {&c, widget};

@@ -164,6 +164,8 @@ function createUi(root, home) {
     e.style.height = `${height}px`;
   }
 
+  const controlId = (handle, index) => `c${handle}-${index}`;
+
   function named(e, name) {
     if (name) e.setAttribute('aria-label', name);
   }
@@ -240,15 +242,22 @@ function createUi(root, home) {
         strip.setAttribute('role', layer.role[kind]);
         const body = element('div', 'tabbody');
         t.append(strip, body);
-        const c = { element: t, strip, tabs: [], selected: 0, traits };
+        const c = { element: t, strip, tabs: [], pages: [], selected: 0, traits };
+        // The layer's keys: a move along the tabs, or a press of the focused tab.
         strip.addEventListener('keydown', (event) => {
-          const step = { ArrowLeft: -1, ArrowRight: 1 }[event.key];
-          if (step === undefined) return;
+          if (event.key === layer.tabPressKey) {
+            event.preventDefault();
+            pressTab(handle, id, c.selected);
+            return;
+          }
+          const move = layer.tabKeys[event.key];
+          if (move === undefined) return;
           event.preventDefault();
-          const index = Math.min(Math.max(c.selected + step, 0), c.tabs.length - 1);
-          if (index === c.selected) return;
           if (busy) return;
+          const index = module._web_tab_after_move(move, c.selected, c.tabs.length);
+          if (index < 0 || index === c.selected) return;
           selectTab(handle, id, index);
+          c.tabs[index].focus();  // the keys stay on the tabs, at the selected one
           run('web_tab_changed', handle, id);
         });
         return c;
@@ -263,6 +272,25 @@ function createUi(root, home) {
         return { element: s };
       }
     }
+  }
+
+  // A press on a tab (the pointer, or the layer's key on the focused one):
+  // the tab is selected first, as the native control does, then reported.
+  function pressTab(handle, id, index) {
+    const c = control(handle, id);
+    if (busy || !c.tabs[index]) return;
+    c.tabs[index].focus();
+    selectTab(handle, id, index);
+    run('web_tab_pressed', handle, id);
+  }
+
+  // A tab names its page, and controls it, once both are there.
+  function linkTab(c, index) {
+    const tab = c.tabs[index];
+    const page = c.pages[index];
+    if (!tab || !page) return;
+    tab.setAttribute('aria-controls', page.id);
+    page.setAttribute('aria-labelledby', tab.id);
   }
 
   function selectTab(handle, id, index) {
@@ -348,7 +376,8 @@ function createUi(root, home) {
       module.stringToUTF8(text, at, size);
       return at;
     },
-    window(handle, parent, hostId, caption, width, height) {
+    // `tab`: the index of the tab whose page this is, or -1.
+    window(handle, parent, hostId, tab, caption, width, height) {
       const w = { controls: new Map(), parent };
       if (parent === 0) {
         w.element = element('div', 'window');
@@ -370,13 +399,27 @@ function createUi(root, home) {
       } else {
         w.element = w.client = element('div', 'page');
         place(w.element, 0, 0, width, height);
-        control(parent, hostId).element.append(w.element);
+        const host = control(parent, hostId);
+        host.element.append(w.element);
+        if (tab >= 0) {
+          w.element.id = `page-${handle}`;
+          w.element.setAttribute('role', 'tabpanel');
+          host.pages[tab] = w.element;
+          linkTab(host, tab);
+        }
       }
       windows.set(handle, w);
     },
-    control(handle, id, kind, left, top, width, height, text, styles, traits, name) {
-      const c = makeControl(handle, id, kind, text, styles, traits, name);
+    // `label`, `group`: the template index of the label that shows the
+    // control's name and of the frame it lies in, or -1 (the layer's rules).
+    // The control is named by that label, once; the frame describes it.
+    control(handle, index, id, kind, left, top, width, height, text, styles, traits, name, label, group) {
+      const c = makeControl(handle, id, kind, text, styles, traits, label < 0 ? name : '');
       c.kind = kind;
+      c.element.id = controlId(handle, index);
+      const heard = c.input || c.element;
+      if (label >= 0) heard.setAttribute('aria-labelledby', controlId(handle, label));
+      if (group >= 0) heard.setAttribute('aria-describedby', controlId(handle, group));
       place(c.element, left, top, width, height);
       if (styles & Style.Disabled) ui.setEnabled(handle, id, false, c);
       windows.get(handle).client.append(c.element);
@@ -444,16 +487,15 @@ function createUi(root, home) {
       const c = control(handle, id);
       const tab = element('button', 'tab', title);
       tab.type = 'button';
+      tab.id = `tab-${handle}-${id}-${c.tabs.length}`;
       tab.setAttribute('role', 'tab');
       tab.addEventListener('mousedown', (event) => {
         event.preventDefault();
-        if (busy) return;
-        tab.focus();
-        selectTab(handle, id, c.tabs.indexOf(tab));
-        run('web_tab_pressed', handle, id);
+        pressTab(handle, id, c.tabs.indexOf(tab));
       });
       c.strip.insertBefore(tab, c.tabs[index] || null);
       c.tabs.splice(index, 0, tab);
+      linkTab(c, index);
       selectTab(handle, id, c.selected);
     },
     tabRect(handle, id, index) {
@@ -469,11 +511,7 @@ function createUi(root, home) {
       selectTab(handle, id, index);
       ui.focus(handle, id);
     },
-    show(handle, shown) {
-      const w = windows.get(handle);
-      w.element.hidden = !shown;
-      if (w.parent) w.element.setAttribute('role', 'tabpanel');
-    },
+    show(handle, shown) { windows.get(handle).element.hidden = !shown; },
     place(handle, left, top, width, height) { place(windows.get(handle).element, left, top, width, height); },
     showProgramIcon(handle) {
       const w = windows.get(handle);

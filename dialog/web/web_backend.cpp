@@ -14,14 +14,14 @@
 // The page's side of the backend (ui.js); windows are known there by handle.
 // Texts cross as UTF-8; a text coming back is malloc'ed by the page.
 EM_JS(void, ui_constants, (const char* json), { Module["ui"].constants(JSON.parse(UTF8ToString(json))); });
-EM_JS(void, ui_window, (int handle, int parent, int hostId, const char* caption, int width, int height),
-      { Module["ui"].window(handle, parent, hostId, UTF8ToString(caption), width, height); });
+EM_JS(void, ui_window, (int handle, int parent, int hostId, int tab, const char* caption, int width, int height),
+      { Module["ui"].window(handle, parent, hostId, tab, UTF8ToString(caption), width, height); });
 EM_JS(void, ui_control,
-      (int handle, int id, int kind, int left, int top, int width, int height, const char* text, int styles, int traits,
-       const char* name),
+      (int handle, int index, int id, int kind, int left, int top, int width, int height, const char* text, int styles,
+       int traits, const char* name, int label, int group),
       {
-          Module["ui"].control(handle, id, kind, left, top, width, height, UTF8ToString(text), styles, traits,
-                               UTF8ToString(name));
+          Module["ui"].control(handle, index, id, kind, left, top, width, height, UTF8ToString(text), styles, traits,
+                               UTF8ToString(name), label, group);
       });
 EM_JS(void, ui_set_text, (int handle, int id, const char* text),
       { Module["ui"].setText(handle, id, UTF8ToString(text)); });
@@ -79,16 +79,19 @@ std::string takeText(char* text) {
 
 }  // namespace
 
-WebWindow::WebWindow(CDialog& dialog, int handle, WebWindow* parent)
-    : m_dialog(dialog), m_handle(handle), m_parent(parent) {}
+WebWindow::WebWindow(CDialog& dialog, int handle, WebWindow* parent, int hostId)
+    : m_dialog(dialog), m_handle(handle), m_parent(parent), m_hostId(hostId) {}
 
 void WebWindow::build() {
     const DialogTemplate& t = m_dialog.Template();
-    for (const ControlTemplate& c : t.controls) {
+    const auto indexOrNone = [](std::optional<std::size_t> index) { return index ? static_cast<int>(*index) : -1; };
+    for (std::size_t i = 0; i < t.controls.size(); ++i) {
+        const ControlTemplate& c = t.controls[i];
         const Rect r = drawnRectOf(c, kScale);
-        ui_control(m_handle, c.id, static_cast<int>(c.kind), r.left, r.top, r.width(), r.height(),
+        ui_control(m_handle, static_cast<int>(i), c.id, static_cast<int>(c.kind), r.left, r.top, r.width(), r.height(),
                    std::string(c.text).c_str(), static_cast<int>(c.styles), traitsOf(c),
-                   std::string(accessibleName(c)).c_str());
+                   std::string(accessibleName(c)).c_str(), indexOrNone(screenReaderLabel(t, i)),
+                   indexOrNone(screenReaderGroup(t, i)));
         if (c.kind == ControlKind::DropDownList) m_lists[c.id];
     }
     sendNarrowLayout(m_handle, t, m_parent == nullptr ? WindowRole::TopLevel : WindowRole::Page);
@@ -168,14 +171,27 @@ void WebWindow::end(int result) { ui_end(m_handle, result); }
 WebWindow& WebBackend::add(CDialog& dialog, WebWindow* parent, int hostId) {
     if (m_windows.empty()) ui_constants(pageConstants().c_str());
     const int handle = static_cast<int>(m_windows.size()) + 1;
-    m_windows.push_back(std::make_unique<WebWindow>(dialog, handle, parent));
+    m_windows.push_back(std::make_unique<WebWindow>(dialog, handle, parent, hostId));
     WebWindow& window = *m_windows.back();
     const DialogTemplate& t = dialog.Template();
-    ui_window(handle, parent == nullptr ? 0 : parent->handle(), hostId, std::string(t.caption).c_str(),
-              kScale.rectOf(t).width(), kScale.rectOf(t).height());
+    ui_window(handle, parent == nullptr ? 0 : parent->handle(), hostId, pageIndex(parent, hostId),
+              std::string(t.caption).c_str(), kScale.rectOf(t).width(), kScale.rectOf(t).height());
     window.build();
     dialog.attach(&window);
     return window;
+}
+
+// A tab control's pages are made one per tab, in the order of their tabs
+// (CTabPages): a page is its host's how-manyth page, and so the panel of the
+// tab of that index. -1 for a top-level window or a page of any other host.
+int WebBackend::pageIndex(const WebWindow* parent, int hostId) const {
+    if (parent == nullptr) return -1;
+    const ControlTemplate* host = findControl(parent->dialog().Template(), hostId);
+    if (host == nullptr || host->kind != ControlKind::TabControl) return -1;
+    return static_cast<int>(
+               std::count_if(m_windows.begin(), m_windows.end(),
+                             [&](const auto& w) { return w->parent() == parent && w->hostId() == hostId; })) -
+           1;
 }
 
 int WebBackend::runModal(CDialog& dialog) {
@@ -215,8 +231,8 @@ std::optional<std::string> WebBackend::openFileDialog(CDialog* owner, const File
 // Said in the program's window, as any refusal is: the player pressed 打开
 // and no picker came.
 void WebBackend::pickerFailed(const std::string& reason) {
-    messageBox(nullptr, "浏览器没有打开选择文件的窗口（" + reason + "），没有打开任何文件。", std::string(CWinApp::AppName()),
-               Icon::Stop);
+    messageBox(nullptr, "浏览器没有打开选择文件的窗口（" + reason + "），没有打开任何文件。",
+               std::string(CWinApp::AppName()), Icon::Stop);
 }
 
 WebWindow* WebBackend::window(int handle) {

@@ -28,13 +28,15 @@ namespace dlg::web {
 
 class WebWindow final : public IWindow {
 public:
-    WebWindow(CDialog& dialog, int handle, WebWindow* parent);
+    WebWindow(CDialog& dialog, int handle, WebWindow* parent, int hostId);
 
     // The template's controls, drawn by the page.
     void build();
 
     int handle() const { return m_handle; }
     CDialog& dialog() const { return m_dialog; }
+    const WebWindow* parent() const { return m_parent; }
+    int hostId() const { return m_hostId; }  // the parent's control a page sits in
     WebWindow& topLevel() { return m_parent == nullptr ? *this : m_parent->topLevel(); }
     // Lists get their rows in one go, once the dialog has filled them.
     void showRows();
@@ -73,6 +75,7 @@ private:
     CDialog& m_dialog;
     int m_handle;
     WebWindow* m_parent;
+    int m_hostId;
     std::map<int, List> m_lists;
 };
 
@@ -91,6 +94,7 @@ public:
 
 private:
     WebWindow& add(CDialog& dialog, WebWindow* parent, int hostId);
+    int pageIndex(const WebWindow* parent, int hostId) const;
 
     std::vector<std::unique_ptr<WebWindow>> m_windows;
     std::optional<std::string> m_fileAnswer;

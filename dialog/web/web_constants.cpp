@@ -33,6 +33,16 @@ constexpr std::pair<std::string_view, int> kTraits[] = {
     {"ReportsClicks", trait::ReportsClicks},
 };
 
+// The keys on a row of tabs (KeyboardEvent.key) and the move each makes;
+// Space presses the focused tab, as a click on it does.
+constexpr std::pair<std::string_view, TabMove> kTabKeys[] = {
+    {"ArrowLeft", TabMove::Previous},
+    {"ArrowRight", TabMove::Next},
+    {"Home", TabMove::First},
+    {"End", TabMove::Last},
+};
+constexpr std::string_view kTabPressKey = " ";
+
 constexpr std::pair<std::string_view, NarrowPlace> kPlaces[] = {
     {"Tabs", NarrowPlace::Tabs},       {"Field", NarrowPlace::Field}, {"Own", NarrowPlace::Own},
     {"Heading", NarrowPlace::Heading}, {"Text", NarrowPlace::Text},   {"Buttons", NarrowPlace::Buttons},
@@ -81,9 +91,10 @@ std::string pageConstants() {
     }
     roles += "}";
     return "{\"Kind\":" + object(kKinds) + ",\"Style\":" + object(kStyles) + ",\"Trait\":" + object(kTraits) +
-           ",\"Place\":" + object(kPlaces) + ",\"IDC_STATIC\":" + std::to_string(IDC_STATIC) + ",\"role\":" + roles +
-           ",\"okText\":" + quoted(kMessageBoxOkText) + ",\"dropHint\":" + quoted(kDropHintText) +
-           ",\"px\":{\"touchTarget\":" + std::to_string(kTouchTargetPx) +
+           ",\"Place\":" + object(kPlaces) + ",\"tabKeys\":" + object(kTabKeys) +
+           ",\"tabPressKey\":" + quoted(kTabPressKey) + ",\"IDC_STATIC\":" + std::to_string(IDC_STATIC) +
+           ",\"role\":" + roles + ",\"okText\":" + quoted(kMessageBoxOkText) +
+           ",\"dropHint\":" + quoted(kDropHintText) + ",\"px\":{\"touchTarget\":" + std::to_string(kTouchTargetPx) +
            ",\"touchText\":" + std::to_string(kTouchTextPx) + ",\"windowFrame\":" + std::to_string(kWindowFramePx) +
            ",\"pageMargin\":" + std::to_string(kPageMarginPx) + "}}";
 }

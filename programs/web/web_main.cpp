@@ -1,6 +1,8 @@
 // The three programs in one module: the page runs one of them and passes the
 // player's clicks and keys on to its windows.
 
+#include "dialog/dialog_rules.h"
+
 #include <emscripten/emscripten.h>
 
 #include <memory>
@@ -109,6 +111,12 @@ EMSCRIPTEN_KEEPALIVE void web_tab_pressed(int handle, int id) {
 EMSCRIPTEN_KEEPALIVE int web_narrow(int handle, int viewportWidth) {
     dlg::web::WebWindow* window = webBackend().window(handle);
     return window != nullptr && dlg::wantsNarrowLayout(window->dialog().Template(), viewportWidth) ? 1 : 0;
+}
+
+// The tab a key on a row of `count` tabs moves to from `current` (move: a
+// TabMove the page has from the module's constants).
+EMSCRIPTEN_KEEPALIVE int web_tab_after_move(int move, int current, int count) {
+    return dlg::tabAfterMove(static_cast<dlg::TabMove>(move), current, count);
 }
 
 EMSCRIPTEN_KEEPALIVE void web_tab_changed(int handle, int id) {

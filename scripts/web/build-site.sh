@@ -13,7 +13,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck source=SCRIPTDIR/../common.sh
-source "$root/scripts/common.sh"  # the programs' table
+source "$root/scripts/common.sh"  # the programs' table and their Chinese names
 site=$(realpath -m "${1:-$root/build/web/site}")
 build=$root/build/web/wasm
 # The machine's Node may not be Debian's, whose modules emscripten needs.
@@ -32,10 +32,15 @@ mkdir -p "$site/icons"
 # the start of the program (each strict; the module built for it).
 cat "$pages/offline.js" "$root/dialog/web/ui.js" "$root/dialog/web/narrow.js" "$root/fileio/web_files.js" \
     "$build/programs/web/tavo_web.js" "$pages/page.js" >"$site/tavo.js"
-cp "$pages/offline.js" "$pages/style.css" "$root/dialog/web/narrow.css" "$pages/manifest.webmanifest" "$site/"
+# One style sheet, the page's and the narrow layout's together: a page waits
+# for every style sheet it links before it is first drawn.
+cat "$pages/style.css" "$root/dialog/web/narrow.css" >"$site/style.css"
+cp "$pages/offline.js" "$pages/manifest.webmanifest" "$site/"
 # Every page carries the one policy of csp.txt.
 csp=$(<"$pages/csp.txt")
-sed -e "s/@VERSION@/$version/g" -e "s|@CSP@|$csp|" "$pages/index.html" >"$site/index.html"
+names=()
+for program in "${PROGRAMS[@]}"; do names+=(-e "s/@CHINESE_NAME_$program@/${CHINESE_NAME[$program]}/g"); done
+sed -e "s/@VERSION@/$version/g" -e "s|@CSP@|$csp|" "${names[@]}" "$pages/index.html" >"$site/index.html"
 for program in "${PROGRAMS[@]}"; do
     sed -e "s/@NAME@/$program/g" -e "s|@CSP@|$csp|" "$pages/program.html" >"$site/$program.html"
     cp "$root/icons/hicolor/32x32/apps/$program.png" "$site/icons/"

@@ -233,7 +233,7 @@ TEST_F(BoyEditor, OutOfRangeItemsStopTheSaveButThePropertyPageIsAlreadyStored) {
     for (const Case& c : cases) {
         const Bytes original = plainBoySave();
         open(kSave, original);
-        page(kAssets).type(assets::IDC_MONEY, "777");
+        page(kAssets).type(assets::IDC_MONEY, "7a7-7");  // a number box takes the digits only, as the native one
         HeadlessWindow& i = page(kItems);
         for (int k = 0; k < 4; ++k) i.type(countEdits[k], c.counts[k]);
         i.type(items::IDC_RUCKSACK_SIZE, c.size);

@@ -4,15 +4,33 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
+#include <span>
 #include <stdexcept>
+#include <string>
 
+#include "boyeditor/boy_templates.h"
 #include "dialog/dialog.h"
 #include "dialog/headless/headless_backend.h"
+#include "dialog/screen_reader.h"
 #include "focus_rule.h"
 #include "list_rows.h"
 #include "page_keys_dialog.h"
+#include "screen_reader_table.h"
 
 namespace {
+
+// Two controls of a template may not share an id, wherever they stand; only
+// static texts share theirs.
+constexpr dlg::ControlTemplate kNeighboursShareAnId[] = {{7, dlg::ControlKind::Edit, 0, 0, 1, 1},
+                                                         {7, dlg::ControlKind::Edit, 0, 0, 1, 1}};
+constexpr dlg::ControlTemplate kFarApartShareAnId[] = {{7, dlg::ControlKind::Edit, 0, 0, 1, 1},
+                                                       {8, dlg::ControlKind::Edit, 0, 0, 1, 1},
+                                                       {7, dlg::ControlKind::Edit, 0, 0, 1, 1}};
+constexpr dlg::ControlTemplate kStaticTextsShareTheirs[] = {{dlg::IDC_STATIC, dlg::ControlKind::Static, 0, 0, 1, 1},
+                                                            {dlg::IDC_STATIC, dlg::ControlKind::Static, 0, 0, 1, 1}};
+static_assert(!dlg::idsUnique(kNeighboursShareAnId) && !dlg::idsUnique(kFarApartShareAnId) &&
+              dlg::idsUnique(kStaticTextsShareTheirs));
 
 TEST(ParseUnsigned, ReadsDigitsBetweenBlanksAndSaturates) {
     struct Case {
@@ -238,3 +256,38 @@ TEST(DialogUnits, AnOpenedListShowsTheWholeRowsBelowItsClosedBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// The label a control is named by and the frame it lies in, by the layer's
+// rules, for every control of a template that has an id.
+std::map<int, std::pair<std::string, std::string>> labelsAndFrames(const dlg::DialogTemplate& dialog) {
+    std::map<int, std::pair<std::string, std::string>> found;
+    for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
+        if (dialog.controls[i].id == dlg::IDC_STATIC) continue;
+        const auto label = dlg::screenReaderLabel(dialog, i);
+        const auto frame = dlg::screenReaderGroup(dialog, i);
+        found[dialog.controls[i].id] = {std::string(label ? dialog.controls[*label].text : ""),
+                                        std::string(frame ? dialog.controls[*frame].text : "")};
+    }
+    return found;
+}
+
+}  // namespace
+
+// A box or a list is named by the label before it only where the label shows
+// its name, and heard with the caption of the frame it lies in; on the
+// relations page no label names a list and every list lies in its frame.
+TEST(ScreenReaders, AFieldIsNamedByTheLabelThatShowsItsNameAndHeardWithItsFrame) {
+    for (const auto& [dialog, table] :
+         {std::pair{&boyeditor::kAssetsPage, std::span<const screenreader::Labelled>(screenreader::kAssetsLabelled)},
+          std::pair{&boyeditor::kItemsPage, std::span<const screenreader::Labelled>(screenreader::kItemsLabelled)}}) {
+        std::map<int, std::pair<std::string, std::string>> expected;
+        for (const auto& [id, label, frame] : table) expected[id] = {std::string(label), std::string(frame)};
+        EXPECT_EQ(labelsAndFrames(*dialog), expected) << "dialog " << dialog->id;
+    }
+    std::map<int, std::pair<std::string, std::string>> relations;
+    for (const auto& [id, name] : screenreader::kRelationsListNames)
+        relations[id] = {"", id >= 1021 ? "MM专栏" : "其他关系"};
+    EXPECT_EQ(labelsAndFrames(boyeditor::kRelationsPage), relations);
+}

@@ -3,10 +3,12 @@
 // template's tab order, and the lists filled and sorted as the templates say.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPainter>
 #include <QStyleOptionComboBox>
@@ -227,6 +229,10 @@ TEST(QtControls, ScreenReadersHearEveryControlsRoleAndName) {
                 const QString row = static_cast<QComboBox*>(w)->currentText();
                 EXPECT_FALSE(row.isEmpty());
                 EXPECT_EQ(accessible->text(QAccessible::Value), row);
+                ASSERT_NE(accessible->textInterface(), nullptr);
+                EXPECT_EQ(accessible->textInterface()->text(0, -1), row);
+                EXPECT_TRUE(accessible->state().collapsed);
+                EXPECT_FALSE(accessible->state().expanded);
             }
             // What the player fills in or picks is named; a read-only box is read by its text.
             if (c.kind == ControlKind::DropDownList ||
@@ -247,6 +253,46 @@ TEST(QtControls, ScreenReadersHearEveryControlsRoleAndName) {
             EXPECT_EQ(accessibleName(window.control(id)), qs(name)) << "list " << id;
         }
     });
+}
+
+// What a screen reader finds in a list as it changes, on the girl-edition
+// window's lists: its row as the selected one of the popup's rows, also
+// after the pointer moved over another while it was open, and the list
+// expanded while open and collapsed again after. (That readers are told of
+// the changes is read over AT-SPI, by tests/linux/screen_reader_lists.py.)
+TEST(QtControls, AListsRowIsTheSelectedOneOfItsRowsAndItIsHeardOpenWhileOpen) {
+    QtBackend backend{QString()};
+    dlg::setBackend(&backend);
+    girleditor::CGirlSaveEditorDlg girl;
+    runModal(backend, girl, [&](QtWindow& window) {
+        for (const ControlTemplate& c : girl.Template().controls) {
+            if (c.kind != ControlKind::DropDownList) continue;
+            SCOPED_TRACE("list " + std::to_string(c.id));
+            auto* list = widget<QComboBox>(window, c.id);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+            const auto selectedInPopup = [&] {
+                const QModelIndexList rows = list->view()->selectionModel()->selectedRows();
+                return rows.size() == 1 ? rows.front().row() : -static_cast<int>(rows.size());
+            };
+            list->setCurrentIndex(1);
+            EXPECT_EQ(selectedInPopup(), 1);
+
+            list->showPopup();
+            EXPECT_TRUE(accessible->state().expanded);
+            EXPECT_FALSE(accessible->state().collapsed);
+            list->view()->setCurrentIndex(list->model()->index(0, 0));  // the pointer over the first row
+            list->hidePopup();
+            EXPECT_TRUE(accessible->state().collapsed);
+            EXPECT_FALSE(accessible->state().expanded);
+            EXPECT_EQ(selectedInPopup(), 1);
+
+            list->setCurrentIndex(-1);
+            EXPECT_EQ(selectedInPopup(), 0);
+            EXPECT_EQ(accessible->textInterface()->text(0, -1), QString());
+        }
+        window.end(dlg::IDCANCEL);
+    });
+    dlg::setBackend(nullptr);
 }
 
 // The widgets that take the keys for a window's enabled tab stops, in template order.

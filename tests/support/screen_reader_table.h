@@ -69,4 +69,28 @@ inline constexpr std::pair<int, std::string_view> kRelationsListNames[] = {
 };
 // clang-format on
 
+// The boy-edition editor's property and items pages: for every control with
+// an id, the label whose text names it (none where the label before it
+// stands for a row or column, or the control names itself) and the caption
+// of the frame it lies in (none outside a frame).
+struct Labelled {
+    int id;
+    std::string_view label;
+    std::string_view frame;
+};
+// clang-format off
+inline constexpr Labelled kAssetsLabelled[] = {
+    {1004, "金  钱：", ""}, {1010, "计步器：", ""}, {1011, "年：", ""}, {1009, "月日：", ""},
+    {1006, "规模：", "牧场的房子"},
+    {1017, "", "牧场的房子"}, {1018, "", "牧场的房子"}, {1019, "", "牧场的房子"}, {1020, "", "牧场的房子"},
+    {1007, "拥有别墅：", ""}, {1008, "体力最大值：", ""},
+};
+inline constexpr Labelled kItemsLabelled[] = {
+    {1006, "", "道具箱物品"}, {1007, "", "道具箱物品"}, {1008, "", "道具箱物品"}, {1009, "", "道具箱物品"},
+    {1004, "", "道具箱物品"}, {1005, "", "道具箱物品"}, {1010, "", "道具箱物品"}, {1011, "", "道具箱物品"},
+    {1012, "", "背包物品"}, {1013, "", "背包物品"}, {1014, "", "背包物品"}, {1015, "", "背包物品"},
+    {1016, "背包格数：", ""},
+};
+// clang-format on
+
 }  // namespace screenreader

@@ -26,6 +26,8 @@ constexpr Cut kCuts[] = {
     {"a\xF0\x9F\x98\x80", 5},
     {"a\xF0\x9F\x98", 1},
     {"a\xF0", 1},
+    {"a\xE0\xA0", 1},  // the lowest three-byte lead (U+0800 is E0 A0 80), cut
+    {"a\xEF\xBF", 1},  // the highest three-byte lead, cut
     {"\xE5\xAD\x98\xE5\xAD\x98\xE5", 6},
     {"a\x80\x80\x80", 4},  // stray continuation bytes are passed on
     {"a\xFF", 2},

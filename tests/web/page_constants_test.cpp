@@ -86,6 +86,14 @@ TEST(PageConstants, TheValuesAreTheLayers) {
     EXPECT_EQ(c["role"][std::to_string(static_cast<int>(ControlKind::Rule))], "separator");
     EXPECT_EQ(c["role"][std::to_string(static_cast<int>(ControlKind::GroupBox))], "group");
     EXPECT_EQ(c["role"][std::to_string(static_cast<int>(ControlKind::TabControl))], "tablist");
+    // The keys on the tabs, as the tabs pattern has them: the arrows, Home and End move, Space presses.
+    using dlg::TabMove;
+    EXPECT_EQ(c["tabKeys"].size(), 4u);
+    EXPECT_EQ(c["tabKeys"]["ArrowLeft"], static_cast<int>(TabMove::Previous));
+    EXPECT_EQ(c["tabKeys"]["ArrowRight"], static_cast<int>(TabMove::Next));
+    EXPECT_EQ(c["tabKeys"]["Home"], static_cast<int>(TabMove::First));
+    EXPECT_EQ(c["tabKeys"]["End"], static_cast<int>(TabMove::Last));
+    EXPECT_EQ(c["tabPressKey"], " ");
     EXPECT_EQ(c["px"]["touchTarget"], 44);
     EXPECT_EQ(c["px"]["touchText"], 16);
     EXPECT_EQ(2 * c["px"]["windowFrame"].get<int>() + 2 * c["px"]["pageMargin"].get<int>(), dlg::kWindowChromePx);

@@ -10,7 +10,7 @@ import { copyFile, mkdir, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { ENGINES, launch, siteDir, startServer, waitUntil } from './lib/browsers.js';
-import { nativeFixtures, pagePlayer, player, playNatively, programs, shownInPage } from './lib/programs.js';
+import { controlIdInPage, focusedNameInPage, nativeFixtures, pagePlayer, player, playNatively, programs, shownInPage } from './lib/programs.js';
 
 const kTouch = 44;
 const kText = 16;
@@ -150,6 +150,22 @@ for (const screen of screens) {
       assert.deepEqual(await session.errors(), []);
     });
 
+    test('the start page\'s links to the programs are touch targets, each beside the program\'s Chinese name', async () => {
+      // Each program's one Chinese name, as its desktop entry has it.
+      const chinese = {
+        TavoSaveEditor: '青禾谷男孩版存档修改器', mmTavoSaveEditor: '青禾谷女孩版存档修改器', KCheatFile: '青禾谷女孩版ROM修改器',
+      };
+      await session.open(`${server.url}index.html`);
+      const links = await session.evaluate(() => [...document.querySelectorAll('a')].map((a) => {
+        const r = a.getBoundingClientRect();
+        return { link: a.textContent, width: r.width, height: r.height, line: a.nextElementSibling.textContent };
+      }));
+      assert.deepEqual(links.map((l) => l.link).sort(), programs.map((p) => p.page).sort());
+      for (const l of links) assert.ok(l.width >= kTouch && l.height >= kTouch, `${l.link}: ${l.width}x${l.height}`);
+      for (const l of links) assert.ok(l.line.startsWith(`${chinese[l.link]}：`), `${l.link}: ${l.line}`);
+      if (screen.shots) await session.screenshot(`start-${screen.name}`);
+    });
+
     for (const program of programs) {
       test(`${program.page}: open, edit and save with taps give the native bytes`, async () => {
         const file = path.join(scratch, program.fileName);
@@ -180,6 +196,7 @@ for (const screen of screens) {
         const saved = await session.download(tapping(await button(program.save)));
         assert.equal(saved.name, program.fileName, 'no extension added');
         assert.ok(saved.bytes.equals(edited.bytes), 'the downloaded bytes are the native ones');
+        await session.waitForDialog();  // the message follows the download
         const shown = await session.evaluate(() => document.querySelector('dialog[open] .text')?.textContent);
         assert.equal(shown, program.savedAsDownload);
         await checkScreen(`${program.page}: saved`);
@@ -196,7 +213,7 @@ for (const screen of screens) {
       const names = [];
       for (let i = 0; i < 3; ++i) {
         await session.press('Tab');
-        names.push(await session.evaluate(() => document.activeElement.getAttribute('aria-label') ?? document.activeElement.textContent));
+        names.push(await session.evaluate(focusedNameInPage));
       }
       const native = execFileSync(player, ['play', 'boy', fixtures.boy, 'm/1003=tab:1', 'tabkeys:3'], { encoding: 'utf8' })
         .split('\n').filter((l) => l.startsWith('>\t')).map((l) => l.slice(2));
@@ -257,8 +274,9 @@ if (ENGINES.includes('chromium')) {
       const { openProgram } = pagePlayer(() => session, () => server);
       await session.emulatePhone({ width: 390, height: 844, deviceScaleFactor: 3 });
       await openProgram('TavoSaveEditor');
-      const money = () => session.evaluate(() => document.querySelector('input[aria-label="金  钱："]').value);
-      await session.evaluate(() => { document.querySelector('input[aria-label="金  钱："]').value = '77'; });
+      const moneyId = await session.evaluate(controlIdInPage, 'input.edit', '金  钱：');
+      const money = () => session.evaluate((id) => document.getElementById(id).value, moneyId);
+      await session.evaluate((id) => { document.getElementById(id).value = '77'; }, moneyId);
       assert.equal((await templateShown()).narrow, true);
       await session.emulatePhone({ width: 844, height: 390, deviceScaleFactor: 3 });
       await waitUntil('the template layout', async () => !(await templateShown()).narrow);

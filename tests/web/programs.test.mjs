@@ -7,7 +7,7 @@ import { copyFile, mkdir, readFile, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { ENGINES, launch, siteDir, startServer, waitUntil } from './lib/browsers.js';
-import { nativeFixtures, pagePlayer, player, playNatively, programs, shownInPage } from './lib/programs.js';
+import { focusedNameInPage, nativeFixtures, pagePlayer, player, playNatively, programs, shownInPage } from './lib/programs.js';
 
 for (const engine of ENGINES) {
   describe(`the programs in ${engine}`, { timeout: 600_000 }, () => {
@@ -108,11 +108,7 @@ for (const engine of ENGINES) {
       const boy = programs.find((p) => p.key === 'boy');
       const native = async (steps) => execFileSync(player, ['play', 'boy', fixtures.boy, ...steps], { encoding: 'utf8' })
         .split('\n').filter((l) => l.startsWith('>\t')).map((l) => l.slice(2));
-      const focusedName = () => session.evaluate(() => {
-        const e = document.activeElement;
-        if (e.getAttribute('role') === 'tab') return '';
-        return e.getAttribute('aria-label') ?? (e.type === 'checkbox' ? e.labels[0].textContent : e.textContent);
-      });
+      const focusedName = () => session.evaluate(focusedNameInPage);
       const pressTabs = async (count, key = 'Tab') => {
         const names = [];
         for (let i = 0; i < count; ++i) {
@@ -140,6 +136,73 @@ for (const engine of ENGINES) {
       await openProgram('KCheatFile');
       await session.press('Enter');
       assert.deepEqual(await messageBox(), { caption: 'KCheatFile', icon: 0, text: '请先打开ROM文件!', focused: '确定' });
+      assert.deepEqual(await session.errors(), []);
+    });
+
+    test('a field is named once, by the label that shows its name where there is one, and heard with its frame', async () => {
+      await openProgram('TavoSaveEditor');
+      const heard = await session.evaluate(() => {
+        const text = (id) => (id ? document.getElementById(id)?.textContent ?? `missing ${id}` : null);
+        const fields = {};
+        for (const e of document.querySelectorAll('#program input, #program select')) {
+          const by = e.getAttribute('aria-labelledby');
+          const name = e.getAttribute('aria-label') ?? (by ? text(by) : e.labels[0]?.textContent);
+          fields[name] = { namedBy: by ? 'label' : 'itself', frame: text(e.getAttribute('aria-describedby')) };
+        }
+        const references = [...document.querySelectorAll('[aria-labelledby], [aria-describedby], [aria-controls]')]
+          .flatMap((e) => ['aria-labelledby', 'aria-describedby', 'aria-controls'].map((a) => e.getAttribute(a)))
+          .filter((id) => id && !document.getElementById(id));
+        return { fields, namedTwice: document.querySelectorAll('[aria-label][aria-labelledby]').length, references };
+      });
+      assert.equal(heard.namedTwice, 0, 'no field has both its own name and a label');
+      assert.deepEqual(heard.references, [], 'every reference names an element of the page');
+      const expected = {
+        '金  钱：': { namedBy: 'label', frame: null },
+        '规模：': { namedBy: 'label', frame: '牧场的房子' },
+        '厨房': { namedBy: 'itself', frame: '牧场的房子' },
+        '拥有别墅：': { namedBy: 'label', frame: null },
+        '道具箱物品 第1格': { namedBy: 'itself', frame: '道具箱物品' },
+        '道具箱物品 第1格 数量': { namedBy: 'itself', frame: '道具箱物品' },
+        '背包物品 第4格': { namedBy: 'itself', frame: '背包物品' },
+        '背包格数：': { namedBy: 'label', frame: null },
+        '珀布利(鸡场) 婚否': { namedBy: 'itself', frame: 'MM专栏' },
+        '精灵 能力': { namedBy: 'itself', frame: '其他关系' },
+      };
+      for (const [name, hearing] of Object.entries(expected)) assert.deepEqual(heard.fields[name], hearing, name);
+      // The engine's own names: by the label, once.
+      await session.find({ role: 'textbox', name: '金 钱：' });
+      await session.find({ role: 'combobox', name: '体力最大值：' });
+      assert.deepEqual(await session.errors(), []);
+    });
+
+    test('each tab controls its page and names it; arrows, Home, End and Space on the tabs', async () => {
+      const titles = ['财产', '物品', '人际', '说明'];
+      // Each tab's page, as the tab points to it and as the page points back, and what is shown.
+      const pages = () => session.evaluate(() => [...document.querySelectorAll('[role=tab]')].map((tab) => {
+        const page = document.getElementById(tab.getAttribute('aria-controls'));
+        return {
+          tab: tab.textContent,
+          selected: tab.getAttribute('aria-selected'),
+          focused: document.activeElement === tab,
+          page: page ? page.getAttribute('role') : null,
+          namedBy: page ? document.getElementById(page.getAttribute('aria-labelledby'))?.textContent : null,
+          shown: page ? !page.hidden : null,
+        };
+      }));
+      const expected = (index) => titles.map((tab, i) => ({
+        tab, selected: String(i === index), focused: i === index, page: 'tabpanel', namedBy: tab, shown: i === index,
+      }));
+      await openProgram('TavoSaveEditor');
+      await session.find({ role: 'tabpanel', name: '财产' });
+      await (await session.find({ role: 'tab', name: '财产' })).focus();
+      for (const [key, index] of [['End', 3], ['ArrowLeft', 2], ['Home', 0], ['ArrowLeft', 0], ['ArrowRight', 1], [' ', 1],
+        ['End', 3], ['ArrowRight', 3], [' ', 3]]) {
+        await session.press(key === ' ' ? 'Space' : key);
+        await waitUntil(`${key} on the tabs`, async () => JSON.stringify(await pages()) === JSON.stringify(expected(index)))
+          .catch(async (e) => assert.deepEqual(await pages(), expected(index), e.message));
+      }
+      // The page shown is named by its tab, in the engine's own accessibility tree.
+      await session.find({ role: 'tabpanel', name: '说明' });
       assert.deepEqual(await session.errors(), []);
     });
 

@@ -95,8 +95,12 @@ export async function playNatively(program, fixture, steps, scratch) {
 
 // What every named edit, list and check box of the page shows.
 export function shownInPage() {
-  // A box or a list carries its name; a check box is named by its own text.
-  const nameOf = (e) => e.getAttribute('aria-label') ?? (e.type === 'checkbox' ? e.labels[0].textContent : null);
+  // A box or a list carries its name or is labelled by a label; a check box is named by its own text.
+  const nameOf = (e) => {
+    const by = e.getAttribute('aria-labelledby');
+    return e.getAttribute('aria-label') ?? (by ? document.getElementById(by).textContent
+      : e.type === 'checkbox' ? e.labels[0].textContent : null);
+  };
   return [...document.querySelectorAll('#program input, #program select')]
     .filter((e) => nameOf(e))
     .map((e) => {
@@ -106,6 +110,24 @@ export function shownInPage() {
       return `${name}=${e.value}`;
     })
     .sort();
+}
+
+// In the page: the id of the box or list this selector finds that carries
+// this name, or is labelled by a label that shows it.
+export function controlIdInPage(selector, name) {
+  const named = (e) => e.getAttribute('aria-label') ??
+    document.getElementById(e.getAttribute('aria-labelledby'))?.textContent;
+  return [...document.querySelectorAll(selector)].find((e) => named(e) === name)?.id ?? 'none';
+}
+
+// In the page: the name of the control that has the focus, as the native
+// player names it (a tab: nothing; a control: its name; a button: its text).
+export function focusedNameInPage() {
+  const e = document.activeElement;
+  if (e.getAttribute('role') === 'tab') return '';
+  const by = e.getAttribute('aria-labelledby');
+  return e.getAttribute('aria-label') ?? (by ? document.getElementById(by).textContent
+    : e.type === 'checkbox' ? e.labels[0].textContent : e.textContent);
 }
 
 // The page's side of a test: controls found, edits played, the program's
@@ -119,8 +141,8 @@ export function pagePlayer(session, server) {
   // role and name,
   // an accessible name's runs of blanks counting as one.
   const tags = { textbox: 'input.edit', combobox: 'select' };
-  const control = (edit) => (edit.role in tags
-    ? session().find(`${tags[edit.role]}[aria-label="${edit.name}"]`)
+  const control = async (edit) => (edit.role in tags
+    ? session().find(`#${await session().evaluate(controlIdInPage, tags[edit.role], edit.name)}`)
     : session().find({ role: edit.role, name: edit.name.replace(/\s+/g, ' ') }));
 
   async function play(edit) {
