@@ -244,6 +244,17 @@ expect_changed() {  # before after what
     if compare -metric AE "$1" "$2" null: 2>/dev/null; then fail "$3"; fi
 }
 
+# Photographs a window into `shot` until it differs from `before` (five
+# seconds at most), and fails with `what` when it never does.
+expect_window_changes() {  # window before shot what
+    for _ in $(seq 50); do
+        screenshot_window "$1" "$3"
+        compare -metric AE "$2" "$3" null: 2>/dev/null || break
+        sleep 0.1
+    done
+    expect_changed "$2" "$3" "$4"
+}
+
 # The window alone, cropped from the whole screen (ImageMagick's import: xwd
 # captures Qt's message boxes as black rectangles).
 screenshot_window() {  # window file

@@ -77,12 +77,7 @@ wait_for_exit mmTavoSaveEditor
 # is shown (the save is long enough for either edition's table).
 start_program "$programs_dir/mmTavoSaveEditor" "$work/farm.sav"
 id=$(wait_for_window "${CAPTION[mmTavoSaveEditor]}")
-for _ in $(seq 50); do
-    screenshot_window "$id" "$work/mmTavoSaveEditor-started.png"
-    compare -metric AE "$out_dir/mmTavoSaveEditor.png" "$work/mmTavoSaveEditor-started.png" null: 2>/dev/null || break
-    sleep 0.1
-done
-expect_changed "$out_dir/mmTavoSaveEditor.png" "$work/mmTavoSaveEditor-started.png" \
+expect_window_changes "$id" "$out_dir/mmTavoSaveEditor.png" "$work/mmTavoSaveEditor-started.png" \
     "mmTavoSaveEditor started with a save on its command line does not show it"
 press_key "$id" Escape
 wait_for_exit farm.sav  # start_program names the log after its last argument

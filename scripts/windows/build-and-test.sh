@@ -100,12 +100,7 @@ open_named_at_start() {  # folder
     save=$(winepath -w "$work/farm.sav")
     start_program wine "$build/programs/windows/mmTavoSaveEditor.exe" "$save"
     window=$(wait_for_settled_window mmTavoSaveEditor)
-    for _ in $(seq 50); do
-        screenshot_window "$window" "$work/mmTavoSaveEditor-started.png"
-        compare -metric AE "$folder/mmTavoSaveEditor.png" "$work/mmTavoSaveEditor-started.png" null: 2>/dev/null || break
-        sleep 0.1
-    done
-    expect_changed "$folder/mmTavoSaveEditor.png" "$work/mmTavoSaveEditor-started.png" \
+    expect_window_changes "$window" "$folder/mmTavoSaveEditor.png" "$work/mmTavoSaveEditor-started.png" \
         "mmTavoSaveEditor.exe started with a save on its command line does not show it"
     click_close_box "$window" 96
     wait_for_exit "$save"  # start_program names the log after its last argument

@@ -9,7 +9,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { ENGINES, launch, siteDir, startServer, waitUntil } from './lib/browsers.js';
 import { readOpfsFile, writeOpfsFile } from './lib/opfs-picker.js';
-import { nativeFixtures, pagePlayer, playNatively, programs, shownInPage } from './lib/programs.js';
+import { nativeFixtures, nativeRuns, pagePlayer, playNatively, programs, shownInPage } from './lib/programs.js';
 
 const editors = programs.filter((p) => p.key !== 'rom');
 const patcher = programs.find((p) => p.key === 'rom');
@@ -63,14 +63,7 @@ for (const engine of ENGINES) {
 
     before(async () => {
       ({ scratch, fixtures } = await nativeFixtures(`open-files-${engine}`));
-      for (const program of programs) {
-        const opened = [`${program.opener}=click`];
-        native[program.key] = {
-          original: await readFile(fixtures[program.key]),
-          loaded: await playNatively(program, fixtures[program.key], [...opened, 'dump'], scratch),
-          saved: await playNatively(program, fixtures[program.key], [...opened, ...program.edits.map((e) => e.at), program.saveAt, 'dump'], scratch),
-        };
-      }
+      for (const program of programs) native[program.key] = await nativeRuns(program, fixtures[program.key], scratch);
       server = await startServer({ root: siteDir });
       session = await launch(engine);
       if (engine === 'chromium') await session.page.evaluateOnNewDocument(() => { delete window.showOpenFilePicker; });
@@ -142,14 +135,7 @@ describe('the installed page as the handler of save and image files in chromium'
 
   before(async () => {
     ({ scratch, fixtures } = await nativeFixtures('open-files-launch', editors));
-    for (const program of editors) {
-      const opened = [`${program.opener}=click`];
-      native[program.key] = {
-        original: await readFile(fixtures[program.key]),
-        loaded: await playNatively(program, fixtures[program.key], [...opened, 'dump'], scratch),
-        saved: await playNatively(program, fixtures[program.key], [...opened, ...program.edits.map((e) => e.at), program.saveAt], scratch),
-      };
-    }
+    for (const program of editors) native[program.key] = await nativeRuns(program, fixtures[program.key], scratch);
     server = await startServer({ root: siteDir });
     session = await launch('chromium');
     // The browser hands the launch's files to the consumer the page sets.

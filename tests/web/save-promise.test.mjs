@@ -8,12 +8,12 @@
 // engine. The new state is the native program's (web_native_player) for the
 // same edits.
 import assert from 'node:assert/strict';
-import { copyFile, readFile, rm } from 'node:fs/promises';
+import { copyFile, rm } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { ENGINES, launch, siteDir, startServer, waitUntil } from './lib/browsers.js';
 import { installOpfsPicker, readOpfsFile, writeOpfsFile } from './lib/opfs-picker.js';
-import { nativeFixtures, pagePlayer, playNatively, programs, shownInPage } from './lib/programs.js';
+import { nativeFixtures, nativeRuns, pagePlayer, programs, shownInPage } from './lib/programs.js';
 
 const editors = programs.filter((p) => p.key !== 'rom');
 // The bytes of each edition's table (README), every one written by a save.
@@ -31,14 +31,7 @@ function suite(engine) {
 
   before(async () => {
     ({ scratch, fixtures } = await nativeFixtures(`save-promise-${engine}`, editors));
-    for (const program of editors) {
-      const opened = [`${program.opener}=click`];
-      native[program.key] = {
-        original: await readFile(fixtures[program.key]),
-        loaded: await playNatively(program, fixtures[program.key], [...opened, 'dump'], scratch),
-        saved: await playNatively(program, fixtures[program.key], [...opened, ...program.edits.map((e) => e.at), program.saveAt], scratch),
-      };
-    }
+    for (const program of editors) native[program.key] = await nativeRuns(program, fixtures[program.key], scratch);
     server = await startServer({ root: siteDir });
   });
 

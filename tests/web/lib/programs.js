@@ -93,6 +93,18 @@ export async function playNatively(program, fixture, steps, scratch) {
   };
 }
 
+// The native program on `program`'s fixture: the fixture's bytes, what the
+// program shows once it opened it, and what it shows and writes after the
+// program's edits and a save: { original, loaded, saved }.
+export async function nativeRuns(program, fixture, scratch) {
+  const opened = [`${program.opener}=click`];
+  return {
+    original: await readFile(fixture),
+    loaded: await playNatively(program, fixture, [...opened, 'dump'], scratch),
+    saved: await playNatively(program, fixture, [...opened, ...program.edits.map((e) => e.at), program.saveAt, 'dump'], scratch),
+  };
+}
+
 // What every named edit, list and check box of the page shows.
 export function shownInPage() {
   // A box or a list carries its name or is labelled by a label; a check box is named by its own text.
