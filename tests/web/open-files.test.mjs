@@ -9,7 +9,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { ENGINES, launch, siteDir, startServer, waitUntil } from './lib/browsers.js';
 import { readOpfsFile, writeOpfsFile } from './lib/opfs-picker.js';
-import { nativeFixtures, nativeRuns, pagePlayer, playNatively, programs, shownInPage } from './lib/programs.js';
+import { downloadPathBrowser, nativeFixtures, nativeRuns, pagePlayer, playNatively, programs, shownInPage } from './lib/programs.js';
 
 const editors = programs.filter((p) => p.key !== 'rom');
 const patcher = programs.find((p) => p.key === 'rom');
@@ -57,28 +57,24 @@ function standInShareSheet() {
 
 for (const engine of ENGINES) {
   describe(`files handed to the page in ${engine}`, { timeout: 600_000 }, () => {
-    let server, session, scratch, fixtures;
+    let scratch, fixtures;
     const native = {};  // program key → { original, loaded, saved }
-    const { button, play, openProgram, messageBox } = pagePlayer(() => session, () => server);
+    const { session, server } = downloadPathBrowser(engine);
+    const { button, play, openProgram, messageBox } = pagePlayer(session, server);
 
     before(async () => {
       ({ scratch, fixtures } = await nativeFixtures(`open-files-${engine}`));
       for (const program of programs) native[program.key] = await nativeRuns(program, fixtures[program.key], scratch);
-      server = await startServer({ root: siteDir });
-      session = await launch(engine);
-      if (engine === 'chromium') await session.page.evaluateOnNewDocument(() => { delete window.showOpenFilePicker; });
     });
 
     after(async () => {
-      await session?.close();
-      await server?.stop();
       await rm(scratch, { recursive: true, force: true });
     });
 
     const drop = (program, bytes = native[program.key].original) =>
-      session.evaluate(dragAndDrop, program.fileName, bytes.toString('base64'));
+      session().evaluate(dragAndDrop, program.fileName, bytes.toString('base64'));
     const showsLoaded = (program) => waitUntil('the loaded values', async () =>
-      JSON.stringify(await session.evaluate(shownInPage)) === JSON.stringify(native[program.key].loaded.shown));
+      JSON.stringify(await session().evaluate(shownInPage)) === JSON.stringify(native[program.key].loaded.shown));
 
     for (const program of editors) {
       test(`${program.page}: a file dropped on the page opens, every control shows its value, and the share sheet gets the new file`, async () => {
@@ -87,16 +83,16 @@ for (const engine of ENGINES) {
         assert.deepEqual(dropped, { shown: dropHint, hiddenAfter: true }, 'the hint while the file is over the page');
         await showsLoaded(program);
 
-        await session.evaluate(standInShareSheet);
+        await session().evaluate(standInShareSheet);
         if (firstPage[program.key]) await play(firstPage[program.key]);
         for (const e of program.edits) await play(e);
         await (await button(program.save)).click();
         assert.deepEqual(await messageBox(), { caption: program.page, icon: 0, text: savedAsShared[program.key], focused: '确定' });
-        const shared = await session.evaluate(() => window.tavoShared);
+        const shared = await session().evaluate(() => window.tavoShared);
         assert.equal(shared.length, 1);
         assert.equal(shared[0].name, program.fileName);
         assert.ok(Buffer.from(shared[0].base64, 'base64').equals(native[program.key].saved.bytes), 'the shared bytes are the native new state');
-        assert.deepEqual(await session.errors(), []);
+        assert.deepEqual(await session().errors(), []);
       });
 
       test(`${program.page}: a cartridge image dropped on an editor is refused as one picked in the file dialog`, async () => {
@@ -106,21 +102,21 @@ for (const engine of ENGINES) {
         const picked = await playNatively({ ...program, fileName: 'game.gba' }, imageFile, [`${program.opener}=click`], scratch);
         assert.equal(picked.messages.length, 1, 'the native program refuses the image');
         await openProgram(program.page);
-        await session.evaluate(dragAndDrop, 'game.gba', image.toString('base64'));
+        await session().evaluate(dragAndDrop, 'game.gba', image.toString('base64'));
         assert.deepEqual(await messageBox(), { caption: program.page, icon: picked.messages[0].icon, text: picked.messages[0].text, focused: '确定' });
         assert.equal(await (await button(program.save)).property('disabled'), true, 'the save button stays disabled');
-        assert.deepEqual(await session.errors(), []);
+        assert.deepEqual(await session().errors(), []);
       });
     }
 
     test('KCheatFile: a dropped image is chosen, and its write without a share sheet is the download as before', async () => {
       await openProgram(patcher.page);
       await drop(patcher);
-      const written = await session.download(await button(patcher.save), { via: 'blob' });
+      const written = await session().download(await button(patcher.save), { via: 'blob' });
       assert.equal(written.name, patcher.fileName);
       assert.ok(written.bytes.equals(native.rom.saved.bytes), 'the downloaded bytes are the native ones');
       assert.deepEqual(await messageBox(), { caption: patcher.page, icon: 0, text: patcher.savedAsDownload, focused: '确定' });
-      assert.deepEqual(await session.errors(), []);
+      assert.deepEqual(await session().errors(), []);
     });
   });
 }

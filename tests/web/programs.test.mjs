@@ -3,32 +3,26 @@
 // loaded file shows, the bytes a save writes, every refusal's message.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFile, mkdir, readFile, rm, writeFile } from 'node:fs/promises';
+import { copyFile, mkdir, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { ENGINES, launch, siteDir, startServer, waitUntil } from './lib/browsers.js';
-import { focusedNameInPage, nativeFixtures, pagePlayer, player, playNatively, programs, shownInPage } from './lib/programs.js';
+import { ENGINES, waitUntil } from './lib/browsers.js';
+import { downloadPathBrowser, focusedNameInPage, nativeFixtures, pagePlayer, player, playNatively, programs, shownInPage } from './lib/programs.js';
 
 for (const engine of ENGINES) {
   describe(`the programs in ${engine}`, { timeout: 600_000 }, () => {
-    let server, session, scratch, fixtures;
+    let scratch, fixtures;
+    const { session, server } = downloadPathBrowser(engine);
 
     before(async () => {
       ({ scratch, fixtures } = await nativeFixtures('programs-test'));
-      server = await startServer({ root: siteDir });
-      session = await launch(engine);
-      // The download path: a Chromium without the File System Access API, as
-      // every browser but Chromium's is.
-      if (engine === 'chromium') await session.page.evaluateOnNewDocument(() => { delete window.showOpenFilePicker; });
     });
 
     after(async () => {
-      await session?.close();
-      await server?.stop();
       await rm(scratch, { recursive: true, force: true });
     });
 
-    const { button, control, play, openProgram, openFile, messageBox } = pagePlayer(() => session, () => server);
+    const { button, control, play, openProgram, openFile, messageBox } = pagePlayer(session, server);
 
     for (const program of programs) {
       test(`${program.page}: opens through the picker, shows every value, saves the native bytes as a download`, async () => {
@@ -37,7 +31,7 @@ for (const engine of ENGINES) {
         const loaded = await playNatively(program, fixtures[program.key], [`${program.opener}=click`, 'dump'], scratch);
         await openFile(program, file);
         if (loaded.shown.length > 0) {
-          await waitUntil('the loaded values', async () => JSON.stringify(await session.evaluate(shownInPage)) === JSON.stringify(loaded.shown));
+          await waitUntil('the loaded values', async () => JSON.stringify(await session().evaluate(shownInPage)) === JSON.stringify(loaded.shown));
         } else {
           await new Promise((r) => setTimeout(r, 300));
         }
@@ -45,13 +39,13 @@ for (const engine of ENGINES) {
         const edited = await playNatively(program, fixtures[program.key],
           [`${program.opener}=click`, ...program.edits.map((e) => e.at), program.saveAt, 'dump'], scratch);
         assert.deepEqual(edited.messages, [{ icon: 0, text: program.savedInPlace }], 'the native save succeeds');
-        const saved = await session.download(await button(program.save));
+        const saved = await session().download(await button(program.save));
         assert.equal(saved.name, program.fileName);
         assert.ok(saved.bytes.equals(edited.bytes), 'the downloaded bytes are the native ones');
         assert.deepEqual(await messageBox(), { caption: program.page, icon: 0, text: program.savedAsDownload, focused: '确定' });
-        assert.deepEqual(await session.evaluate(shownInPage), edited.shown);
-        await session.screenshot(program.page);
-        assert.deepEqual(await session.errors(), []);
+        assert.deepEqual(await session().evaluate(shownInPage), edited.shown);
+        await session().screenshot(program.page);
+        assert.deepEqual(await session().errors(), []);
       });
 
       test(`${program.page}: every refusal with the native message, no error in the page`, async () => {
@@ -66,7 +60,7 @@ for (const engine of ENGINES) {
           assert.ok(expected.messages.length > 0, `${refusal.what}: the native program refuses`);
           await openProgram(program.page);
           if (refusal.open !== false) {
-            await session.upload(await button(program.open), file);
+            await session().upload(await button(program.open), file);
             if (!refusal.fixture) await new Promise((r) => setTimeout(r, 300));
           }
           for (const edit of refusal.edits) await play(edit);
@@ -74,7 +68,7 @@ for (const engine of ENGINES) {
           for (const message of expected.messages) {
             assert.deepEqual(await messageBox(), { caption: program.page, icon: message.icon, text: message.text, focused: '确定' }, refusal.what);
           }
-          assert.deepEqual(await session.errors(), [], refusal.what);
+          assert.deepEqual(await session().errors(), [], refusal.what);
         }
       });
     }
@@ -93,26 +87,26 @@ for (const engine of ENGINES) {
         ],
       };
       for (const [page, controls] of Object.entries(named)) {
-        await session.open(`${server.url}${page}.html`);
-        for (const [role, name] of controls) await session.find({ role, name });
-        assert.equal(await session.evaluate(() => document.title), page);
+        await session().open(`${server().url}${page}.html`);
+        for (const [role, name] of controls) await session().find({ role, name });
+        assert.equal(await session().evaluate(() => document.title), page);
       }
       await openProgram('KCheatFile');
-      await (await session.find({ role: 'button', name: '写 入' })).click();
-      await session.waitForDialog();
-      await session.find({ role: 'alertdialog', name: 'KCheatFile' });
-      await session.find({ role: 'button', name: '确定' });
+      await (await session().find({ role: 'button', name: '写 入' })).click();
+      await session().waitForDialog();
+      await session().find({ role: 'alertdialog', name: 'KCheatFile' });
+      await session().find({ role: 'button', name: '确定' });
     });
 
     test('Tab goes round the layer\'s cycle, pages included; arrows on the tabs; Enter as the layer says', async () => {
       const boy = programs.find((p) => p.key === 'boy');
       const native = async (steps) => execFileSync(player, ['play', 'boy', fixtures.boy, ...steps], { encoding: 'utf8' })
         .split('\n').filter((l) => l.startsWith('>\t')).map((l) => l.slice(2));
-      const focusedName = () => session.evaluate(focusedNameInPage);
+      const focusedName = () => session().evaluate(focusedNameInPage);
       const pressTabs = async (count, key = 'Tab') => {
         const names = [];
         for (let i = 0; i < count; ++i) {
-          await session.press(key);
+          await session().press(key);
           names.push(await focusedName());
         }
         return names;
@@ -123,25 +117,25 @@ for (const engine of ENGINES) {
       assert.deepEqual(await pressTabs(cycle.length), cycle);
       assert.deepEqual(await pressTabs(2, 'Shift+Tab'), [cycle.at(-2), cycle.at(-3)]);
 
-      await (await session.find({ role: 'tab', name: '财产' })).focus();
-      await session.press('ArrowRight');
-      assert.equal(await (await session.find({ role: 'tab', name: '物品' })).attribute('aria-selected'), 'true');
+      await (await session().find({ role: 'tab', name: '财产' })).focus();
+      await session().press('ArrowRight');
+      assert.equal(await (await session().find({ role: 'tab', name: '物品' })).attribute('aria-selected'), 'true');
       assert.deepEqual(await pressTabs(3), await native(['m/1003=tab:1', 'tabkeys:3']));
 
-      await (await session.find({ role: 'textbox', name: '背包格数：' })).focus();
-      await session.press('Enter');
+      await (await session().find({ role: 'textbox', name: '背包格数：' })).focus();
+      await session().press('Enter');
       await new Promise((r) => setTimeout(r, 200));
-      assert.equal(await session.query('dialog[open]'), null, 'Enter in a box of the boy editor does nothing');
+      assert.equal(await session().query('dialog[open]'), null, 'Enter in a box of the boy editor does nothing');
 
       await openProgram('KCheatFile');
-      await session.press('Enter');
+      await session().press('Enter');
       assert.deepEqual(await messageBox(), { caption: 'KCheatFile', icon: 0, text: '请先打开ROM文件!', focused: '确定' });
-      assert.deepEqual(await session.errors(), []);
+      assert.deepEqual(await session().errors(), []);
     });
 
     test('a field is named once, by the label that shows its name where there is one, and heard with its frame', async () => {
       await openProgram('TavoSaveEditor');
-      const heard = await session.evaluate(() => {
+      const heard = await session().evaluate(() => {
         const text = (id) => (id ? document.getElementById(id)?.textContent ?? `missing ${id}` : null);
         const fields = {};
         for (const e of document.querySelectorAll('#program input, #program select')) {
@@ -170,15 +164,15 @@ for (const engine of ENGINES) {
       };
       for (const [name, hearing] of Object.entries(expected)) assert.deepEqual(heard.fields[name], hearing, name);
       // The engine's own names: by the label, once.
-      await session.find({ role: 'textbox', name: '金 钱：' });
-      await session.find({ role: 'combobox', name: '体力最大值：' });
-      assert.deepEqual(await session.errors(), []);
+      await session().find({ role: 'textbox', name: '金 钱：' });
+      await session().find({ role: 'combobox', name: '体力最大值：' });
+      assert.deepEqual(await session().errors(), []);
     });
 
     test('each tab controls its page and names it; arrows, Home, End and Space on the tabs', async () => {
       const titles = ['财产', '物品', '人际', '说明'];
       // Each tab's page, as the tab points to it and as the page points back, and what is shown.
-      const pages = () => session.evaluate(() => [...document.querySelectorAll('[role=tab]')].map((tab) => {
+      const pages = () => session().evaluate(() => [...document.querySelectorAll('[role=tab]')].map((tab) => {
         const page = document.getElementById(tab.getAttribute('aria-controls'));
         return {
           tab: tab.textContent,
@@ -193,26 +187,26 @@ for (const engine of ENGINES) {
         tab, selected: String(i === index), focused: i === index, page: 'tabpanel', namedBy: tab, shown: i === index,
       }));
       await openProgram('TavoSaveEditor');
-      await session.find({ role: 'tabpanel', name: '财产' });
-      await (await session.find({ role: 'tab', name: '财产' })).focus();
+      await session().find({ role: 'tabpanel', name: '财产' });
+      await (await session().find({ role: 'tab', name: '财产' })).focus();
       for (const [key, index] of [['End', 3], ['ArrowLeft', 2], ['Home', 0], ['ArrowLeft', 0], ['ArrowRight', 1], [' ', 1],
         ['End', 3], ['ArrowRight', 3], [' ', 3]]) {
-        await session.press(key === ' ' ? 'Space' : key);
+        await session().press(key === ' ' ? 'Space' : key);
         await waitUntil(`${key} on the tabs`, async () => JSON.stringify(await pages()) === JSON.stringify(expected(index)))
           .catch(async (e) => assert.deepEqual(await pages(), expected(index), e.message));
       }
       // The page shown is named by its tab, in the engine's own accessibility tree.
-      await session.find({ role: 'tabpanel', name: '说明' });
-      assert.deepEqual(await session.errors(), []);
+      await session().find({ role: 'tabpanel', name: '说明' });
+      assert.deepEqual(await session().errors(), []);
     });
 
     test('Esc ends the window and the page goes back to the start page', async () => {
       await openProgram('mmTavoSaveEditor');
-      await (await session.find({ role: 'textbox', name: '金钱：' })).focus();
-      await session.press('Escape');
-      await waitUntil('the start page', () => session.evaluate(() => location.pathname.endsWith('/index.html')).catch(() => false));
-      await session.find({ role: 'link', name: 'KCheatFile' });
-      await session.screenshot('start');
+      await (await session().find({ role: 'textbox', name: '金钱：' })).focus();
+      await session().press('Escape');
+      await waitUntil('the start page', () => session().evaluate(() => location.pathname.endsWith('/index.html')).catch(() => false));
+      await session().find({ role: 'link', name: 'KCheatFile' });
+      await session().screenshot('start');
     });
   });
 }

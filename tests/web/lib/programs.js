@@ -4,9 +4,11 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { copyFile, mkdtemp, readFile } from 'node:fs/promises';
+import { after, before } from 'node:test';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { launch, siteDir, startServer } from './browsers.js';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 export const player = path.resolve(process.env.WEB_NATIVE_PLAYER ?? path.join(root, 'build/test/tests/web/web_native_player'));
@@ -103,6 +105,24 @@ export async function nativeRuns(program, fixture, scratch) {
     loaded: await playNatively(program, fixture, [...opened, 'dump'], scratch),
     saved: await playNatively(program, fixture, [...opened, ...program.edits.map((e) => e.at), program.saveAt, 'dump'], scratch),
   };
+}
+
+// A browser of `engine` on the download path (Chromium without the File
+// System Access API, as every other browser is) and a server of the built
+// site, started before a suite's tests and ended after them; each accessor
+// gives its one once started.
+export function downloadPathBrowser(engine) {
+  let server, session;
+  before(async () => {
+    server = await startServer({ root: siteDir });
+    session = await launch(engine);
+    if (engine === 'chromium') await session.page.evaluateOnNewDocument(() => { delete window.showOpenFilePicker; });
+  });
+  after(async () => {
+    await session?.close();
+    await server?.stop();
+  });
+  return { session: () => session, server: () => server };
 }
 
 // What every named edit, list and check box of the page shows.
