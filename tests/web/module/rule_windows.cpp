@@ -15,12 +15,14 @@
 
 namespace {
 
+// clang-format off
 EM_JS(void, rule_publish, (const char* json), {
     const table = JSON.parse(UTF8ToString(json));
-    table.takeStep = (index) = > Module._rule_take_step(index);
-    table.select = (id, row) = > Module._rule_select(id, row);
+    table.takeStep = (index) => Module._rule_take_step(index);
+    table.select = (id, row) => Module._rule_select(id, row);
     globalThis.ruleWindows = table;
 });
+// clang-format on
 
 constexpr std::string_view kStepNames[] = {"Open", "Tab", "ShiftTab", "MessageBox", "DisableEdit", "SwapPages"};
 static_assert(std::size(kStepNames) == static_cast<std::size_t>(focusrule::Step::SwapPages) + 1);
