@@ -61,7 +61,8 @@ NarrowRow rowOf(std::size_t index, const ControlTemplate& c, std::span<const Con
         case ControlKind::PushButton:
         case ControlKind::DefPushButton:
             return {index, role == WindowRole::TopLevel ? NarrowPlace::Buttons : NarrowPlace::Own, c.text};
-        case ControlKind::GroupBox: return {index, NarrowPlace::Heading, c.text};
+        case ControlKind::GroupBox:  // a frame without a title is only drawn
+            return {index, c.text.empty() ? NarrowPlace::Omitted : NarrowPlace::Heading, c.text};
         case ControlKind::Rule: return {index, NarrowPlace::Omitted, {}};
         case ControlKind::Static: break;
     }
@@ -92,7 +93,7 @@ std::vector<NarrowRow> narrowLayout(const DialogTemplate& dialog, WindowRole rol
         }
         // A heading goes above each run of rows inside its group box.
         const ControlTemplate* group = groupOf(controls[i], controls);
-        if (group != nullptr && group != currentGroup) {
+        if (group != nullptr && group != currentGroup && !group->text.empty()) {
             column.push_back({static_cast<std::size_t>(group - controls.data()), NarrowPlace::Heading, group->text});
         }
         currentGroup = group;

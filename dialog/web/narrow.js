@@ -39,6 +39,14 @@ function createNarrow(root) {
           const row = element('label', 'narrow-row field');
           const name = element('span', 'narrow-label', label);
           name.setAttribute('aria-hidden', 'true');
+          name.id = `narrow-${e.id}`;
+          // A field named by its template label (hidden in this layout) is
+          // named by the name shown beside it instead, the same text.
+          const heard = e.hasAttribute('aria-labelledby') ? e : e.querySelector('[aria-labelledby]');
+          if (heard) {
+            plan.labelledBy.push([heard, heard.getAttribute('aria-labelledby')]);
+            heard.setAttribute('aria-labelledby', name.id);
+          }
           row.append(name, e);
           column.append(row);
           break;
@@ -74,6 +82,7 @@ function createNarrow(root) {
       plan.top.remove();
       plan.tabs = plan.top = null;
     }
+    for (const [heard, by] of plan.labelledBy.splice(0)) heard.setAttribute('aria-labelledby', by);
     for (const e of plan.elements) {
       e.classList.remove('narrow-omitted');
       w.client.append(e);
@@ -92,7 +101,7 @@ function createNarrow(root) {
         const [control, place, label] = line.split('\t');
         return { control: Number(control), place: Number(place), label };
       });
-      plans.push({ window: w, rows, elements: [...w.client.children] });
+      plans.push({ window: w, rows, elements: [...w.client.children], labelledBy: [] });
     },
     show(narrow) {
       if (narrow === shown) return;

@@ -119,6 +119,20 @@ TEST(NarrowLayout, AnEmptyGroupBoxKeepsItsHeadingWhereItStands) {
               (std::vector<std::string>{"field:甲", "heading:空框", "field:乙", "heading:有框", "field:丙"}));
 }
 
+// A frame without a title heads nothing: no empty heading above its rows, nor
+// where it stands.
+TEST(NarrowLayout, AFrameWithoutATitleIsOnlyDrawn) {
+    static constexpr std::array kUntitled{
+        dlg::ControlTemplate{dlg::IDC_STATIC, dlg::ControlKind::GroupBox, 0, 0, 60, 30, {}},
+        dlg::ControlTemplate{1, dlg::ControlKind::Edit, 4, 10, 50, 12, {}, dlg::style::TabStop, {}, "甲"},
+        dlg::ControlTemplate{dlg::IDC_STATIC, dlg::ControlKind::GroupBox, 0, 40, 60, 20, {}},
+        dlg::ControlTemplate{2, dlg::ControlKind::Edit, 0, 70, 60, 12, {}, dlg::style::TabStop, {}, "乙"},
+    };
+    constexpr dlg::DialogTemplate kPage{1, dlg::DialogKind::Child, {}, 60, 90, kUntitled};
+    EXPECT_EQ(column(kPage, WindowRole::Page), (std::vector<std::string>{"field:甲", "field:乙"}));
+    EXPECT_EQ(rowsAt(kPage, WindowRole::Page, NarrowPlace::Omitted).size(), 2u);
+}
+
 TEST(NarrowLayout, TopLevelButtonsGoToTheBottomBarLeftToRight) {
     EXPECT_EQ(rowsAt(boyeditor::kMainDialog, WindowRole::TopLevel, NarrowPlace::Buttons),
               (std::vector<std::string>{"打  开", "保  存", "退  出"}));

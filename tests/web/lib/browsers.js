@@ -228,6 +228,10 @@ class Session {
       () => this._evaluateHandle(() => window.__filePickers.shift() ?? null), timeout);
   }
 
+  // runScript(source): runs a script's text in the page as the driver runs
+  // its own, which the page's policy allows where it forbids eval(); each
+  // engine's.
+
   // The element that has the keyboard focus, or null.
   async focused() {
     const handle = await this._evaluateHandle(() =>
@@ -464,6 +468,10 @@ class PuppeteerSession extends Session {
 
   async evaluate(fn, ...args) {
     return this.page.evaluate(fn, ...args.map((a) => (a instanceof Element ? a.handle : a)));
+  }
+
+  async runScript(source) {
+    await this.page.evaluate(source);
   }
 
   // 'Tab', 'Shift+Tab', 'Enter', 'Escape', 'ArrowDown', 'Control+a', …
@@ -708,6 +716,10 @@ class WebKitSession extends Session {
     const unwrapped = args.map((a) => (a instanceof Element ? a.handle : a));
     // A returned promise is waited for (WebDriver's execute script does).
     return this.driver.executeScript(`return (${fn}).apply(null, arguments)`, ...unwrapped);
+  }
+
+  async runScript(source) {
+    await this.driver.executeScript(source);
   }
 
   async press(keys) {
