@@ -22,14 +22,10 @@ template <class Format>
 nlohmann::ordered_json recordJson(const savefile::CSaveImageBase<Format>& image) {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     for (const auto& field : Format::kFields) {
-        const std::string name(field.name);
-        if (field.elements == 1) {
-            json[name] = field.get(image.Values(), 0);
-            continue;
-        }
         nlohmann::ordered_json elements = nlohmann::ordered_json::array();
         for (std::size_t e = 0; e < field.elements; ++e) elements.push_back(field.get(image.Values(), e));
-        json[name] = std::move(elements);
+        // A field of one element is its value, not an array of one.
+        json[std::string(field.name)] = field.elements == 1 ? elements.front() : std::move(elements);
     }
     json[kChecksumKey] = image.Checksum();
     return json;
