@@ -39,6 +39,8 @@ TEST_F(BoyEditor, StartsWithSavingImpossibleAndEveryListFilled) {
     EXPECT_EQ(main->focusedControl(), mainw::IDC_TAB);
     EXPECT_FALSE(main->text(mainw::IDC_INFO).empty());
     EXPECT_EQ(main->control(mainw::IDC_TAB).tabs, (std::vector<std::string>{"财产", "物品", "人际", "说明"}));
+    // The first tab selected and its page shown, as on every platform.
+    EXPECT_EQ(main->focusedTab(mainw::IDC_TAB), kAssets);
     EXPECT_TRUE(pageWindow(kAssets).isVisible());
     for (Page p : {kItems, kRelations, kInstructions}) EXPECT_FALSE(pageWindow(p).isVisible());
 
