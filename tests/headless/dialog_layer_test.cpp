@@ -241,6 +241,8 @@ TEST(DialogUnits, PixelsAreRoundedHalfAwayFromZeroAtTheDisplaysDpi) {
     }
     EXPECT_EQ((dlg::DialogScale{{6, 12}, 144}.pixels(17)), 26);  // 25.5
     EXPECT_EQ((dlg::DialogScale{{6, 12}, 120}.pixels(2)), 3);    // 2.5
+    // A window's client area from its origin: 130 by 116 units at 144 DPI.
+    EXPECT_EQ((dlg::DialogScale{{6, 12}, 144}.rectOf(pagekeys::kWindow)), (dlg::Rect{0, 0, 293, 261}));
 }
 
 // The rows an opened list shows: what fits of the template's height below
