@@ -4,12 +4,12 @@
 #   scripts/web/build-site.sh [SITE_DIR]     (default: build/web/site)
 #
 # The folder holds a start page, a page per program, one script with the
-# module inside (it runs from a web server and from disk alike) and the
+# module's code inside (it runs from a web server and from disk alike) and the
 # page's own code around it, the icons, a
 # web-app manifest and a service worker that keeps this version's files. The
 # build goes to build/web/wasm; JOBS sets its parallelism (default 2).
 #
-# Debian packages: emscripten cmake ninja-build
+# Debian packages: emscripten cmake ninja-build terser
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck source=SCRIPTDIR/../common.sh
@@ -28,10 +28,18 @@ cmake --build "$build" --target tavo_web -j "${JOBS:-2}"
 pages=$root/programs/web/site
 rm -rf "$site"
 mkdir -p "$site/icons"
-# A program's page loads one script: the page's parts, then the module, then
-# the start of the program (each strict; the module built for it).
-cat "$pages/offline.js" "$root/dialog/web/ui.js" "$root/dialog/web/narrow.js" "$root/fileio/web_files.js" \
-    "$build/programs/web/tavo_web.js" "$pages/page.js" >"$site/tavo.js"
+# A program's page loads one script: the page's parts, then the module's
+# loader and its code (gzipped, in base64), then the start of the program
+# (each strict; the module built for it).
+{
+    cat "$pages/offline.js" "$root/dialog/web/ui.js" "$root/dialog/web/narrow.js" "$root/fileio/web_files.js" \
+        "$build/programs/web/tavo_web.js"
+    printf "const TAVO_WASM = '%s';\n" "$(gzip -9n <"$build/programs/web/tavo_web.wasm" | base64 -w0)"
+    cat "$pages/wasm.js" "$pages/page.js"
+} >"$build/tavo.js"
+# Minified, the script is a tenth smaller gzipped and parsed sooner; the
+# names the parts share at the top (createUi, createTavo, ...) stay.
+terser "$build/tavo.js" --compress --mangle --ecma 2020 --output "$site/tavo.js"
 # One style sheet, the page's and the narrow layout's together: a page waits
 # for every style sheet it links before it is first drawn.
 cat "$pages/style.css" "$root/dialog/web/narrow.css" >"$site/style.css"

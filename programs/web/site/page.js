@@ -7,7 +7,7 @@
   const ui = createUi(root, 'index.html');
   ui.files = createFiles(ui);
   ui.narrow = createNarrow(root);
-  const module = await createTavo({ ui, files: ui.files });
+  const module = await createTavo({ ui, files: ui.files, instantiateWasm: instantiateTavo });
   performance.mark('tavo-module');
   ui.attach(module);
   ui.files.attach(module);
