@@ -25,5 +25,9 @@
   fit();
   addEventListener('resize', fit);
   performance.mark('tavo-ready');
-  document.documentElement.dataset.ready = 'true';
+  // After the first frame: the focus, and the tab pages not shown yet.
+  requestAnimationFrame(() => setTimeout(() => {
+    ui.drawn();
+    document.documentElement.dataset.ready = 'true';
+  }));
 })();
