@@ -295,7 +295,7 @@ std::optional<std::uint32_t> parseUnsigned(std::string_view text) {
         value = value * 10 + static_cast<std::uint64_t>(c - '0');
         if (value > 0xFFFFFFFFull) value = 0xFFFFFFFFull + 1;  // saturates; stays above the limit
     }
-    return static_cast<std::uint32_t>(value > 0xFFFFFFFFull ? 0xFFFFFFFFull : value);
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, 0xFFFFFFFFull));
 }
 
 void DDX_Text(CDataExchange& dx, int id, std::uint32_t& value) {

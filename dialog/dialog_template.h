@@ -63,10 +63,11 @@ struct DialogTemplate {
 };
 
 // A dialog font's base units: a dialog unit is a quarter of `x` wide and an
-// eighth of `y` high (dialog_rules.h converts them to pixels).
+// eighth of `y` high (dialog_rules.h converts them to pixels). No defaults:
+// the classic units below are the one place they are written.
 struct BaseUnits {
-    int x = 6;
-    int y = 12;
+    int x;
+    int y;
 };
 inline constexpr BaseUnits kClassicBaseUnits{6, 12};  // the 9-point dialog font the layouts were drawn for
 

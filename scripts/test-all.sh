@@ -38,7 +38,10 @@ site=build/web/site
 # Stages, timed. `run_stage NAME FUNCTION` runs a stage here; `start_stage NAME
 # FUNCTION` starts it beside what follows, and `finish_stage NAME FUNCTION`
 # waits for it. Each stage's row in the table: when it started, counted from
-# the start of the run, and how long it took (minutes:seconds).
+# the start of the run, how long it took, and the processor time its
+# programs took, on all cores (minutes:seconds): the machine has $jobs cores,
+# so a stage that takes more than its time again in processor time slowed
+# what ran beside it.
 
 stage_rows=()
 now() { date +%s; }
@@ -48,8 +51,17 @@ mkdir -p "$logs"
 
 clock() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 
-add_row() {  # name start end
-    stage_rows+=("$(printf '%-70s %6s %6s' "$1" "$(clock $(($2 - run_start)))" "$(clock $(($3 - $2)))")")
+add_row() {  # name start end cpu-seconds
+    stage_rows+=("$(printf '%-70s %6s %6s %6s' "$1" "$(clock $(($2 - run_start)))" "$(clock $(($3 - $2)))" "$(clock "$4")")")
+}
+
+# The processor seconds (user and system) of the ended children of the shell
+# that calls it, written to FILE: `times` only counts in the shell itself,
+# never in a subshell such as $(...).
+children_cpu_to() {  # file
+    times >"$1.times"
+    awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%d\n", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' \
+        "$1.times" >"$1"
 }
 
 declare -A stage_pid stage_start
@@ -61,10 +73,11 @@ end_of_run() {
         pkill -TERM -P "${stage_pid[$name]}" 2>/dev/null || true
         kill "${stage_pid[$name]}" 2>/dev/null || true
     done
-    printf '\n%-70s %6s %6s\n' stage start time
+    printf '\n%-70s %6s %6s %6s\n' stage start time cpu
     local row
     for row in "${stage_rows[@]}"; do printf '%s\n' "$row"; done
-    printf '%-70s %6s %6s\n' total "" "$(clock $(($(now) - run_start)))"
+    children_cpu_to "$logs/total.cpu"
+    printf '%-70s %6s %6s %6s\n' total "" "$(clock $(($(now) - run_start)))" "$(clock "$(<"$logs/total.cpu")")"
     [[ $status -eq 0 ]] || echo "test-all: FAILED (exit status $status)"
 }
 trap end_of_run EXIT
@@ -72,18 +85,21 @@ trap end_of_run EXIT
 heading() { printf '\n=== %s (%s)\n' "$1" "$(date +%T)"; }
 
 run_stage() {  # name function
-    local start
+    local start before
     start=$(now)
+    children_cpu_to "$logs/$2.cpu"
+    before=$(<"$logs/$2.cpu")
     heading "$1"
     "$2"
-    add_row "$1" "$start" "$(now)"
+    children_cpu_to "$logs/$2.cpu"
+    add_row "$1" "$start" "$(now)" $(($(<"$logs/$2.cpu") - before))
 }
 
 start_stage() {  # name function
     heading "$1: started beside what follows, its output in $logs/$2.log"
     stage_start[$1]=$(now)
-    # The end is written however the stage ends.
-    (trap "now >'$logs/$2.end'" EXIT; "$2") >"$logs/$2.log" 2>&1 &
+    # The end and the processor time are written however the stage ends.
+    (trap 'now >"$logs/$2.end"; children_cpu_to "$logs/$2.cpu"' EXIT; "$2") >"$logs/$2.log" 2>&1 &
     stage_pid[$1]=$!
 }
 
@@ -94,11 +110,11 @@ finish_stage() {  # name function
     heading "$1: ended"
     cat "$logs/$2.log"
     if [[ $status -ne 0 ]]; then
-        add_row "$1 (beside, FAILED)" "${stage_start[$1]}" "$(cat "$logs/$2.end")"
+        add_row "$1 (beside, FAILED)" "${stage_start[$1]}" "$(<"$logs/$2.end")" "$(<"$logs/$2.cpu")"
         echo "test-all: $1 failed" >&2
         exit 1
     fi
-    add_row "$1 (beside)" "${stage_start[$1]}" "$(cat "$logs/$2.end")"
+    add_row "$1 (beside)" "${stage_start[$1]}" "$(<"$logs/$2.end")" "$(<"$logs/$2.cpu")"
 }
 
 # ---------------------------------------------------------------------------

@@ -146,6 +146,9 @@ function createUi(root, home) {
     return { handle, id };
   }
 
+  // WebKitGTK names Shift+Tab's key nothing ("Unidentified"), at the Tab key.
+  const isTab = (event) => event.key === 'Tab' || (event.key === 'Unidentified' && event.code === 'Tab');
+
   function onKey(event, topHandle) {
     if (event.isComposing || event.altKey || event.ctrlKey || event.metaKey) return;
     const at = () => where(event.target) || { handle: topHandle, id: IDC_STATIC };
@@ -157,7 +160,7 @@ function createUi(root, home) {
       event.preventDefault();
       const { handle } = at();
       run('web_key_escape', handle);
-    } else if (event.key === 'Tab') {
+    } else if (isTab(event)) {
       event.preventDefault();
       const { handle, id } = at();
       if (!busy) module._web_key_tab(handle, id, event.shiftKey ? 1 : 0);
@@ -249,6 +252,9 @@ function createUi(root, home) {
         strip.setAttribute('role', layer.role[kind]);
         const body = element('div', 'tabbody');
         t.append(strip, body);
+        // A tab control without tabs takes the focus on its strip, as on
+        // the desktops; the layer alone puts it there.
+        strip.tabIndex = -1;
         const c = { element: t, strip, tabs: [], pages: [], selected: 0, traits };
         // The layer's keys: a move along the tabs, or a press of the focused tab.
         strip.addEventListener('keydown', (event) => {
@@ -504,7 +510,7 @@ function createUi(root, home) {
         return;
       }
       const c = control(handle, id);
-      const target = c.kind === Kind.TabControl ? c.tabs[c.selected] : c.input;
+      const target = c.kind === Kind.TabControl ? c.tabs[c.selected] ?? c.strip : c.input;
       if (!target) return;
       if (boxOpen) focusAfterBox = target;
       else target.focus();

@@ -41,28 +41,7 @@ public:
     // Lists get their rows in one go, once the dialog has filled them.
     void showRows();
 
-    void setText(int id, const std::string& text) override;
-    std::string text(int id) const override;
-    void setEnabled(int id, bool enabled) override;
-    bool isEnabled(int id) const override;
-    void setChecked(int id, bool checked) override;
-    bool isChecked(int id) const override;
-    void addRow(int id, const std::string& row) override;
-    int rowCount(int id) const override;
-    void setSelectedRow(int id, int row) override;
-    int selectedRow(int id) const override;
-    void focus(int id) override;
-    int focusedControl() const override;
-    void selectAllText(int id) override;
-    void insertTab(int id, int index, const std::string& title) override;
-    Rect tabClientRect(int id) const override;
-    Rect tabItemRect(int id, int index) const override;
-    int focusedTab(int id) const override;
-    void selectTab(int id, int index) override;
-    void show(Visibility visibility) override;
-    void place(const Rect& pixels) override;
-    void setIcon(int iconId) override;
-    void end(int result) override;
+#include "dialog/window_overrides.inc"
 
 private:
     struct List {

@@ -8,7 +8,8 @@
 #
 # WebKit's MiniBrowser has no headless mode: it runs on a private Xvfb server.
 # Each browser downloads into a folder of its own under a temporary folder.
-# WEB_ENGINES=chromium,firefox narrows the engines; extra arguments after
+# The windows of the rule tests are built first, with the site's module
+# build. WEB_ENGINES=chromium,firefox narrows the engines; extra arguments after
 # "--" go to node (--test-name-pattern=..., say).
 #
 # Each engine runs the suite in a node process of its own (WEB_JOBS of them
@@ -34,7 +35,19 @@ common_init browser-tests
 start_xvfb 1280x1024
 mkdir "$work/downloads"
 
-export WEB_SITE=$site WEB_ARTIFACTS=$out WEB_DOWNLOADS=$work/downloads
+# The rule tests' windows (tests/web/module): their module, a page each, as
+# the site's pages are made; never part of the site.
+# shellcheck source=SCRIPTDIR/pages.sh
+source "$root/scripts/web/pages.sh"
+step "the rule tests' pages"
+web_build_targets rule_windows
+rule_pages=$work/rule-pages
+mkdir "$rule_pages"
+page_script "$web_build/tests/web/module/rule_windows.js" "$rule_pages/tavo.js"
+page_style "$rule_pages/style.css"
+for window in PageKeys ListRows; do program_page "$window" "$rule_pages/$window.html"; done
+
+export WEB_SITE=$site WEB_RULE_PAGES=$rule_pages WEB_ARTIFACTS=$out WEB_DOWNLOADS=$work/downloads
 rm -rf "$out"
 mkdir -p "$out"
 cd "$root/tests/web"

@@ -129,6 +129,8 @@ def sites(path, lines):
                 continue
             if re.search(r"std::array<[^>]*$", code[: m.start()]):
                 continue  # an array's size: a compile error, not a fault
+            if m.group(1) == "0" and re.search(r"\)\s*(const\s*)?=\s*$", code[: m.start()]):
+                continue  # a pure virtual function's "= 0": a compile error, not a fault
             found["number"].append((rel, n, m.start(), m.end(), m.group(1)))
         for m in COMPARISON.finditer(code):
             if outside_strings(code, m.start(), m.end()):

@@ -30,6 +30,8 @@ const root = path.resolve(here, '../../..');
 export const ENGINES = (process.env.WEB_ENGINES ?? 'chromium,firefox,webkit').split(',').filter(Boolean);
 // The built site the tests open (scripts/web/browser-tests.sh sets it).
 export const siteDir = path.resolve(process.env.WEB_SITE ?? path.join(root, 'build/web/site'));
+// The pages of the rule tests' windows (browser-tests.sh builds them).
+export const rulePagesDir = path.resolve(process.env.WEB_RULE_PAGES ?? path.join(root, 'build/web/rule-pages'));
 // Screenshots go to <artifactsDir>/<engine>/<name>.png.
 export const artifactsDir = path.resolve(process.env.WEB_ARTIFACTS ?? path.join(root, 'build/artifacts/web'));
 const timeoutDefault = 10_000;
