@@ -101,7 +101,9 @@ function createNarrow(root) {
         const [control, place, label] = line.split('\t');
         return { control: Number(control), place: Number(place), label };
       });
-      plans.push({ window: w, rows, elements: [...w.client.children], labelledBy: [] });
+      const plan = { window: w, rows, elements: [...w.client.children], labelledBy: [] };
+      plans.push(plan);
+      if (shown) toColumn(plan);  // a tab page built after the narrow layout was chosen
     },
     show(narrow) {
       if (narrow === shown) return;

@@ -17,6 +17,13 @@ function createUi(root, home) {
   const boxQueue = [];
   let focusAfterBox = null;
   let busy = null;            // the command under way, until it has ended
+  // Until the window's first frame has been drawn (ui.drawn), a focus and a
+  // selection wait, and so do the hidden tab pages: the browser then lays out
+  // and paints the window once, with only what is shown, instead of again
+  // after each focus.
+  let drawn = false;
+  let focusWhenDrawn = null;
+  const selectWhenDrawn = [];
 
   function element(tag, className, text) {
     const e = document.createElement(tag);
@@ -322,6 +329,16 @@ function createUi(root, home) {
     c.input.selectedIndex = c.row;
   }
 
+  // A page that waits builds what the module told it, in the order told, the
+  // moment it is shown or asked about, or once the first frame is drawn.
+  function build(handle) {
+    const w = windows.get(handle);
+    if (!w || !w.waiting) return;
+    const waiting = w.waiting;
+    w.waiting = null;
+    for (const step of waiting) step();
+  }
+
   function showNextBox() {
     const box = boxQueue.shift();
     if (!box) {
@@ -371,6 +388,10 @@ function createUi(root, home) {
       px('--text', c.px.touchText);
       px('--frame', c.px.windowFrame);
       px('--margin', c.px.pageMargin);
+      px('--tab-inset', c.px.tabInset);
+      px('--tab-width', c.px.tabWidth);
+      px('--tab-height', c.px.tabHeight);
+      px('--tab-raise', c.px.tabRaise);
       if (ui.narrow) ui.narrow.constants(c);
     },
     files: null,
@@ -384,7 +405,7 @@ function createUi(root, home) {
     },
     // `tab`: the index of the tab whose page this is, or -1.
     window(handle, parent, hostId, tab, caption, width, height) {
-      const w = { controls: new Map(), parent };
+      const w = { controls: new Map(), enabled: new Map(), parent };
       if (parent === 0) {
         w.element = element('div', 'window');
         w.element.setAttribute('role', 'dialog');
@@ -408,6 +429,7 @@ function createUi(root, home) {
         const host = control(parent, hostId);
         host.element.append(w.element);
         if (tab >= 0) {
+          if (!drawn) w.waiting = [];
           w.element.id = `page-${handle}`;
           w.element.setAttribute('role', 'tabpanel');
           host.pages[tab] = w.element;
@@ -446,7 +468,12 @@ function createUi(root, home) {
       if (c.input) c.input.disabled = !enabled;
       c.element.classList.toggle('disabled', !enabled);
     },
-    isEnabled(handle, id) { return control(handle, id).element.classList.contains('disabled') ? 0 : 1; },
+    // As told, which a page not built yet answers too.
+    isEnabled(handle, id) {
+      const enabled = windows.get(handle).enabled.get(id);
+      if (enabled === undefined) throw new Error(`no control ${id} in window ${handle}`);
+      return enabled ? 1 : 0;
+    },
     setChecked(handle, id, checked) { control(handle, id).input.checked = !!checked; },
     isChecked(handle, id) { return control(handle, id).input.checked ? 1 : 0; },
     // A list holds its rows as one text until it is first used (focused,
@@ -478,6 +505,10 @@ function createUi(root, home) {
       return c.allShown ? c.input.selectedIndex : c.row;
     },
     focus(handle, id) {
+      if (!drawn) {
+        focusWhenDrawn = { handle, id };
+        return;
+      }
       const c = control(handle, id);
       const target = c.kind === Kind.TabControl ? c.tabs[c.selected] ?? c.strip : c.input;
       if (!target) return;
@@ -485,10 +516,14 @@ function createUi(root, home) {
       else target.focus();
     },
     focusedControl(handle) {
+      if (focusWhenDrawn) return focusWhenDrawn.handle === handle ? focusWhenDrawn.id : IDC_STATIC;
       const at = where(document.activeElement);
       return at && at.handle === handle ? at.id : IDC_STATIC;
     },
-    selectAllText(handle, id) { control(handle, id).input.select(); },
+    selectAllText(handle, id) {
+      if (drawn) control(handle, id).input.select();
+      else selectWhenDrawn.push(() => ui.selectAllText(handle, id));
+    },
     insertTab(handle, id, index, title) {
       const c = control(handle, id);
       const tab = element('button', 'tab', title);
@@ -504,20 +539,15 @@ function createUi(root, home) {
       linkTab(c, index);
       selectTab(handle, id, c.selected);
     },
-    tabRect(handle, id, index) {
-      const c = control(handle, id);
-      const tab = c.tabs[index];
-      if (!tab) return [0, 0, 0, 0];
-      const left = c.strip.offsetLeft + tab.offsetLeft;
-      const top = c.strip.offsetTop + tab.offsetTop;
-      return [left, top, left + tab.offsetWidth, top + tab.offsetHeight];
-    },
     focusedTab(handle, id) { return control(handle, id).selected; },
     selectTab(handle, id, index) {
       selectTab(handle, id, index);
       ui.focus(handle, id);
     },
-    show(handle, shown) { windows.get(handle).element.hidden = !shown; },
+    show(handle, shown) {
+      if (shown) build(handle);
+      windows.get(handle).element.hidden = !shown;
+    },
     place(handle, left, top, width, height) { place(windows.get(handle).element, left, top, width, height); },
     showProgramIcon(handle) {
       const w = windows.get(handle);
@@ -537,6 +567,40 @@ function createUi(root, home) {
     narrowLayout(handle, rows) { if (ui.narrow) ui.narrow.plan(windows.get(handle), rows); },
     requestFile(handle, label, pattern) { fileRequest = { handle, label, pattern: pattern.trim() }; },
     openFiles,
+    // The window's first frame is on the screen: the waiting pages are built
+    // and the focus goes where the module put it.
+    drawn() {
+      drawn = true;
+      for (const handle of windows.keys()) build(handle);
+      for (const select of selectWhenDrawn.splice(0)) select();
+      const to = focusWhenDrawn;
+      focusWhenDrawn = null;
+      if (to) ui.focus(to.handle, to.id);
+    },
   };
+  // What the module tells a waiting page waits with it (whether a control is
+  // enabled is noted at once); what it asks of one builds it first.
+  const noted = {
+    control: (w, index, id, kind, left, top, width, height, text, styles) => {
+      if (id !== IDC_STATIC) w.enabled.set(id, !(styles & Style.Disabled));
+    },
+    setEnabled: (w, id, enabled) => w.enabled.set(id, !!enabled),
+  };
+  for (const name of ['control', 'setText', 'setEnabled', 'setChecked', 'setRows', 'selectRow', 'insertTab', 'narrowLayout']) {
+    const now = ui[name];
+    ui[name] = (handle, ...args) => {
+      const w = windows.get(handle);
+      noted[name]?.(w, ...args);
+      if (w?.waiting) w.waiting.push(() => now(handle, ...args));
+      else now(handle, ...args);
+    };
+  }
+  for (const name of ['text', 'isChecked', 'selectedRow', 'focusedTab', 'selectTab']) {
+    const now = ui[name];
+    ui[name] = (handle, ...args) => {
+      build(handle);
+      return now(handle, ...args);
+    };
+  }
   return ui;
 }

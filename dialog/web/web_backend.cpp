@@ -39,10 +39,6 @@ EM_JS(int, ui_focused_control, (int handle), { return Module["ui"].focusedContro
 EM_JS(void, ui_select_all_text, (int handle, int id), { Module["ui"].selectAllText(handle, id); });
 EM_JS(void, ui_insert_tab, (int handle, int id, int index, const char* title),
       { Module["ui"].insertTab(handle, id, index, UTF8ToString(title)); });
-EM_JS(void, ui_tab_rect, (int handle, int id, int index, int* out), {
-    const r = Module["ui"].tabRect(handle, id, index);
-    HEAP32.set(r, out >> 2);
-});
 EM_JS(int, ui_focused_tab, (int handle, int id), { return Module["ui"].focusedTab(handle, id); });
 EM_JS(void, ui_select_tab, (int handle, int id, int index), { Module["ui"].selectTab(handle, id, index); });
 EM_JS(void, ui_show, (int handle, int shown), { Module["ui"].show(handle, shown); });
@@ -151,10 +147,11 @@ Rect WebWindow::tabClientRect(int id) const {
     return {0, 0, r.width(), r.height()};
 }
 
+// Where the page draws the tab (web_constants.h), as it is when not selected.
 Rect WebWindow::tabItemRect(int id, int index) const {
-    int r[4] = {};
-    ui_tab_rect(m_handle, id, index, r);
-    return {r[0], r[1], r[2], r[3]};
+    if (findControl(m_dialog.Template(), id) == nullptr) throw std::out_of_range("no tab control " + std::to_string(id));
+    const int left = kTabInsetPx + index * kTabWidthPx;
+    return {left, kTabInsetPx, left + kTabWidthPx, kTabInsetPx + kTabHeightPx};
 }
 
 int WebWindow::focusedTab(int id) const { return ui_focused_tab(m_handle, id); }

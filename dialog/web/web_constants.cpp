@@ -96,7 +96,9 @@ std::string pageConstants() {
            ",\"role\":" + roles + ",\"okText\":" + quoted(kMessageBoxOkText) +
            ",\"dropHint\":" + quoted(kDropHintText) + ",\"px\":{\"touchTarget\":" + std::to_string(kTouchTargetPx) +
            ",\"touchText\":" + std::to_string(kTouchTextPx) + ",\"windowFrame\":" + std::to_string(kWindowFramePx) +
-           ",\"pageMargin\":" + std::to_string(kPageMarginPx) + "}}";
+           ",\"pageMargin\":" + std::to_string(kPageMarginPx) + ",\"tabInset\":" + std::to_string(kTabInsetPx) +
+           ",\"tabWidth\":" + std::to_string(kTabWidthPx) + ",\"tabHeight\":" + std::to_string(kTabHeightPx) +
+           ",\"tabRaise\":" + std::to_string(kTabRaisePx) + "}}";
 }
 
 }  // namespace dlg::web

@@ -1,3 +1,4 @@
-// The module's code is inside its script (it runs from disk as well as from a
-// server): the loader is to decode it, never to fetch anything.
+// The module's code is inside the page's script (it runs from disk as well as
+// from a server) and the page instantiates it (wasm.js): the loader is never
+// to fetch anything.
 var fetch;

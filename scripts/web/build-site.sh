@@ -4,12 +4,12 @@
 #   scripts/web/build-site.sh [SITE_DIR]     (default: build/web/site)
 #
 # The folder holds a start page, a page per program, one script with the
-# module inside (it runs from a web server and from disk alike) and the
+# module's code inside (it runs from a web server and from disk alike) and the
 # page's own code around it, the icons, a
 # web-app manifest and a service worker that keeps this version's files. The
 # build goes to build/web/wasm; JOBS sets its parallelism (default 2).
 #
-# Debian packages: emscripten cmake ninja-build
+# Debian packages: emscripten cmake ninja-build terser
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck source=SCRIPTDIR/../common.sh

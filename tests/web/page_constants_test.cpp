@@ -97,6 +97,11 @@ TEST(PageConstants, TheValuesAreTheLayers) {
     EXPECT_EQ(c["px"]["touchTarget"], 44);
     EXPECT_EQ(c["px"]["touchText"], 16);
     EXPECT_EQ(2 * c["px"]["windowFrame"].get<int>() + 2 * c["px"]["pageMargin"].get<int>(), dlg::kWindowChromePx);
+    // The row of tabs the module places the pages under.
+    EXPECT_EQ(c["px"]["tabInset"], 2);
+    EXPECT_EQ(c["px"]["tabWidth"], 42);
+    EXPECT_EQ(c["px"]["tabHeight"], 20);
+    EXPECT_EQ(c["px"]["tabRaise"], 2);
 }
 
 // The page's style sheets draw the sizes the module hands over, not their own.

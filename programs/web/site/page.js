@@ -7,7 +7,7 @@
   const ui = createUi(root, 'index.html');
   ui.files = createFiles(ui);
   ui.narrow = createNarrow(root);
-  const module = await createTavo({ ui, files: ui.files });
+  const module = await createTavo({ ui, files: ui.files, instantiateWasm: instantiateTavo });
   performance.mark('tavo-module');
   ui.attach(module);
   ui.files.attach(module);
@@ -20,10 +20,18 @@
   }
 
   // A screen too narrow for the window's template takes the narrow layout;
-  // the module decides.
-  const fit = () => ui.narrow.show(module._web_narrow(1, document.documentElement.clientWidth) === 1);
-  fit();
-  addEventListener('resize', fit);
+  // the module decides. Before the first frame it is told the window's width
+  // with no scroll bar taken off (the width as laid out would have the page
+  // lay itself out now); after it, and on every resize, the width as laid out.
+  const fit = (width) => ui.narrow.show(module._web_narrow(1, width) === 1);
+  const fitLaidOut = () => fit(document.documentElement.clientWidth);
+  fit(innerWidth);
+  addEventListener('resize', fitLaidOut);
   performance.mark('tavo-ready');
-  document.documentElement.dataset.ready = 'true';
+  // After the first frame: the focus, and the tab pages not shown yet.
+  requestAnimationFrame(() => setTimeout(() => {
+    ui.drawn();
+    fitLaidOut();
+    document.documentElement.dataset.ready = 'true';
+  }));
 })();

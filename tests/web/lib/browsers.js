@@ -410,11 +410,16 @@ class PuppeteerSession extends Session {
   // them on the worker's target, once asked to.
   _watchWorker(target) {
     if (target.type() !== 'service_worker' || this._workers.has(target)) return;
-    this._workers.set(target, (async () => {
+    const watching = (async () => {
       const worker = await target.createCDPSession();
       worker.on('Network.requestWillBeSent', (event) => this._requests?.push(event.request.url));
       await worker.send('Network.enable');
-    })());
+    })();
+    // Its failure counts where the worker's requests are asked for
+    // (_watchAllWorkers); a worker that came up as the browser was being
+    // closed, after a test that never asked, fails to be watched harmlessly.
+    watching.catch(() => {});
+    this._workers.set(target, watching);
   }
 
   // Every service worker the browser runs for this page's context watched:
