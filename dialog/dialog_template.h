@@ -35,6 +35,9 @@ inline constexpr unsigned TabStop = 1u << 5;
 inline constexpr unsigned AutoHScroll = 1u << 6;  // an edit scrolls sideways
 inline constexpr unsigned VScroll = 1u << 7;      // a list has a vertical scroll bar
 inline constexpr unsigned Multiline = 1u << 8;    // a static text of several lines
+// Nine styles, nine bits: no two share one.
+static_assert((Digits | RightAlign | ReadOnly | Sorted | Disabled | TabStop | AutoHScroll | VScroll | Multiline) ==
+              (1u << 9) - 1);
 }  // namespace style
 
 struct ControlTemplate {

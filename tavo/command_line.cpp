@@ -31,6 +31,9 @@ inline constexpr std::array<EditionName, 2> kEditionNames{{
     {Edition::Girl, "girl"},
 }};
 
+// `--json=FILE`: the record's file in the same word.
+inline constexpr std::string_view kJsonWithFile = "--json=";
+
 std::optional<Command> commandNamed(std::string_view word) {
     for (const CommandName& name : kCommandNames) {
         if (name.word == word) return name.command;
@@ -78,13 +81,13 @@ Words splitWords(Command command, const std::vector<std::string>& args) {
         } else if (command == Command::Set && arg == "--dry-run") {
             if (words.dryRun) refuse("选项 --dry-run 重复了");
             words.dryRun = true;
-        } else if (command == Command::Set && (arg == "--json" || arg.starts_with("--json="))) {
+        } else if (command == Command::Set && (arg == "--json" || arg.starts_with(kJsonWithFile))) {
             if (words.recordSource) refuse("选项 --json 重复了，只能给一个记录文件");
             if (arg == "--json") {
                 if (i + 1 == args.size()) refuse("选项 --json 后面缺少记录文件名（用 - 表示从标准输入读入）");
                 words.recordSource = args[++i];
             } else {
-                words.recordSource = arg.substr(std::string_view("--json=").size());
+                words.recordSource = arg.substr(kJsonWithFile.size());
             }
             if (words.recordSource->empty()) refuse("选项 --json 后面缺少记录文件名（用 - 表示从标准输入读入）");
         } else {

@@ -224,6 +224,9 @@ const Refusal kRefusals[] = {
     {{"set", "boy", "$SAVE", "bacheloretteMarried[6]=1"},
      tavo::kUsageError,
      "字段“bacheloretteMarried”没有序号 6，序号只能是 0 到 5\n"},
+    {{"set", "boy", "$SAVE", "toolboxItem[10]=1"},  // an index of two digits, read in base ten
+     tavo::kUsageError,
+     "字段“toolboxItem”没有序号 10，序号只能是 0 到 3\n"},
     {{"set", "boy", "$SAVE", "toolboxItem=1"},
      tavo::kUsageError,
      "字段“toolboxItem”有 4 个值，须写成 toolboxItem[序号]=值（序号 0 到 3）\n"},
