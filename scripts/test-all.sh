@@ -84,15 +84,15 @@ trap end_of_run EXIT
 
 heading() { printf '\n=== %s (%s)\n' "$1" "$(date +%T)"; }
 
+# A stage here runs in a subshell of its own, which counts only its own
+# processor time: this shell also counts that of the stages beside, as they
+# end.
 run_stage() {  # name function
-    local start before
+    local start
     start=$(now)
-    children_cpu_to "$logs/$2.cpu"
-    before=$(<"$logs/$2.cpu")
     heading "$1"
-    "$2"
-    children_cpu_to "$logs/$2.cpu"
-    add_row "$1" "$start" "$(now)" $(($(<"$logs/$2.cpu") - before))
+    ("$2"; children_cpu_to "$logs/$2.cpu")
+    add_row "$1" "$start" "$(now)" "$(<"$logs/$2.cpu")"
 }
 
 start_stage() {  # name function
