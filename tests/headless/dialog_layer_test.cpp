@@ -277,6 +277,28 @@ std::map<int, std::pair<std::string, std::string>> labelsAndFrames(const dlg::Di
 
 }  // namespace
 
+namespace {
+
+// The frame a control is heard with, worked out at compile time: the smallest
+// frame with a caption around its top left corner, edges included; a frame
+// without a caption is no frame to hear.
+constexpr std::array kFramed{
+    dlg::ControlTemplate{dlg::IDC_STATIC, dlg::ControlKind::GroupBox, 0, 0, 100, 60, "外框"},
+    dlg::ControlTemplate{1, dlg::ControlKind::Edit, 4, 10, 40, 12},
+    dlg::ControlTemplate{dlg::IDC_STATIC, dlg::ControlKind::GroupBox, 0, 30, 60, 30, "内框"},
+    dlg::ControlTemplate{2, dlg::ControlKind::Edit, 0, 30, 40, 12},
+    dlg::ControlTemplate{3, dlg::ControlKind::CheckBox, 100, 0, 40, 12},
+    dlg::ControlTemplate{dlg::IDC_STATIC, dlg::ControlKind::GroupBox, 0, 0, 50, 25, {}},
+};
+constexpr dlg::DialogTemplate kFramedDialog{1, dlg::DialogKind::Child, {}, 150, 60, kFramed};
+static_assert(dlg::screenReaderGroup(kFramedDialog, 1) == 0);
+static_assert(dlg::screenReaderGroup(kFramedDialog, 3) == 2);
+static_assert(!dlg::screenReaderGroup(kFramedDialog, 4));  // just right of the outer frame
+static_assert(!dlg::screenReaderGroup(kFramedDialog, 2));  // a frame is heard with no frame
+static_assert(!dlg::screenReaderGroup(kFramedDialog, kFramed.size()));
+
+}  // namespace
+
 // A box or a list is named by the label before it only where the label shows
 // its name, and heard with the caption of the frame it lies in; on the
 // relations page no label names a list and every list lies in its frame.

@@ -112,25 +112,28 @@ TEST(NarrowLayout, AnEmptyGroupBoxKeepsItsHeadingWhereItStands) {
         dlg::ControlTemplate{2, dlg::ControlKind::Edit, 0, 50, 60, 12, {}, dlg::style::TabStop, {}, "乙"},
         dlg::ControlTemplate{dlg::IDC_STATIC, dlg::ControlKind::GroupBox, 0, 70, 60, 30, "有框"},
         dlg::ControlTemplate{3, dlg::ControlKind::Edit, 4, 80, 50, 12, {}, dlg::style::TabStop, {}, "丙"},
+        // On the frame's left edge is inside it.
+        dlg::ControlTemplate{4, dlg::ControlKind::Edit, 0, 94, 50, 12, {}, dlg::style::TabStop, {}, "丁"},
     };
     EXPECT_EQ(column({1, dlg::DialogKind::Child, {}, 60, 50, kFirst}, WindowRole::Page),
               (std::vector<std::string>{"heading:空框", "field:数值"}));
     EXPECT_EQ(column({1, dlg::DialogKind::Child, {}, 60, 110, kBetween}, WindowRole::Page),
-              (std::vector<std::string>{"field:甲", "heading:空框", "field:乙", "heading:有框", "field:丙"}));
+              (std::vector<std::string>{"field:甲", "heading:空框", "field:乙", "heading:有框", "field:丙", "field:丁"}));
 }
 
 // A frame without a title heads nothing: no empty heading above its rows, nor
-// where it stands.
+// where it stands; a line drawn with dashes is no text to read.
 TEST(NarrowLayout, AFrameWithoutATitleIsOnlyDrawn) {
     static constexpr std::array kUntitled{
         dlg::ControlTemplate{dlg::IDC_STATIC, dlg::ControlKind::GroupBox, 0, 0, 60, 30, {}},
         dlg::ControlTemplate{1, dlg::ControlKind::Edit, 4, 10, 50, 12, {}, dlg::style::TabStop, {}, "甲"},
         dlg::ControlTemplate{dlg::IDC_STATIC, dlg::ControlKind::GroupBox, 0, 40, 60, 20, {}},
         dlg::ControlTemplate{2, dlg::ControlKind::Edit, 0, 70, 60, 12, {}, dlg::style::TabStop, {}, "乙"},
+        dlg::ControlTemplate{dlg::IDC_STATIC, dlg::ControlKind::Static, 0, 84, 60, 8, "------------"},
     };
     constexpr dlg::DialogTemplate kPage{1, dlg::DialogKind::Child, {}, 60, 90, kUntitled};
     EXPECT_EQ(column(kPage, WindowRole::Page), (std::vector<std::string>{"field:甲", "field:乙"}));
-    EXPECT_EQ(rowsAt(kPage, WindowRole::Page, NarrowPlace::Omitted).size(), 2u);
+    EXPECT_EQ(rowsAt(kPage, WindowRole::Page, NarrowPlace::Omitted).size(), 3u);
 }
 
 TEST(NarrowLayout, TopLevelButtonsGoToTheBottomBarLeftToRight) {

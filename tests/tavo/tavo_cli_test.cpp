@@ -303,6 +303,8 @@ const Refusal kRefusals[] = {
     {{"frobnicate"}, tavo::kUsageError, "没有名为“frobnicate”的命令，应为 show、set 或 patch-rom\n"},
     {{}, tavo::kUsageError, "缺少命令：show、set 或 patch-rom\n"},
     {{"show", "boy", "$MISSING"}, tavo::kFileRefused, "文件“$MISSING”：文件不存在。\n"},
+    // "-" alone is no option but a word: here a file of that name, which is missing.
+    {{"show", "boy", "-"}, tavo::kFileRefused, "文件“-”：文件不存在。\n"},
     {{"set", "girl", "$MISSING", "money=1"}, tavo::kFileRefused, "文件“$MISSING”：文件不存在。\n"},
     {{"show", "boy", "$SHORT"}, tavo::kFileRefused, "文件“$SHORT”：文件太短，只有 13602 字节，至少应有 13603 字节。\n"},
     {{"set", "girl", "$SHORT", "money=1"},
@@ -374,6 +376,17 @@ TEST(TavoRefusals, EachRefusalExitsWithItsStatusSaysWhyAndWritesNothing) {
         for (const auto& [placeholder, bytes] : files) EXPECT_EQ(dir.read(placeholder.substr(1)), bytes) << command;
         EXPECT_FALSE(std::filesystem::exists(dir.path("missing.sav"))) << command;
     }
+}
+
+// A program may be started with no arguments at all, not even its own name.
+TEST(TavoRefusals, StartedWithoutItsOwnNameItAsksForACommand) {
+    const char* const argv[] = {nullptr};
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(tavo::runTavo(0, argv, {in, out, err}, fileio::nativeFileSystem()), tavo::kUsageError);
+    EXPECT_EQ(err.str(), "缺少命令：show、set 或 patch-rom\n" + helpHintOf({}));
+    EXPECT_EQ(out.str(), "");
 }
 
 TEST(TavoRefusals, AFileLongerThanAnySaveIsRefusedByShowAndSetUnwritten) {

@@ -23,6 +23,9 @@ constexpr Cut kCuts[] = {
     {"a\xE5", 1},
     {"a\xC3\xA9", 3},
     {"a\xC3", 1},
+    {"a\xC2", 1},  // the lowest two-byte lead (U+0080 is C2 80), cut
+    {"a\xDF", 1},  // the highest two-byte lead, cut
+    {"a\xC1", 2},  // C0 and C1 begin only overlong forms: passed on
     {"a\xF0\x9F\x98\x80", 5},
     {"a\xF0\x9F\x98", 1},
     {"a\xF0", 1},
