@@ -292,10 +292,10 @@ std::optional<std::uint32_t> parseUnsigned(std::string_view text) {
     std::uint64_t value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-        if (value > 0xFFFFFFFFull) value = 0xFFFFFFFFull + 1;  // saturates; stays above the limit
+        // Saturates: a number past the largest is above every limit, as the largest is.
+        value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(c - '0'), 0xFFFFFFFFull);
     }
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, 0xFFFFFFFFull));
+    return static_cast<std::uint32_t>(value);
 }
 
 void DDX_Text(CDataExchange& dx, int id, std::uint32_t& value) {

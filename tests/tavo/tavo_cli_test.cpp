@@ -509,8 +509,8 @@ TYPED_TEST(EditionTest, DryRunWritesNothingAndListsExactlyWhatSetThenWrites) {
     }
 }
 
-// The file a dry run works on behaves as the real one would: bytes read and
-// written one after the other each move to the next offset, a byte written
+// The file a dry run works on behaves as the real one would: it opens at its
+// start, bytes read and written one after the other each move to the next offset, a byte written
 // is read back, and one written twice keeps its last value; the real file
 // never changes.
 TEST(TavoDryRun, TheFileOfADryRunReadsAndWritesInSequenceAsTheRealOneWould) {
@@ -529,14 +529,16 @@ TEST(TavoDryRun, TheFileOfADryRunReadsAndWritesInSequenceAsTheRealOneWould) {
         EXPECT_EQ(file->seek(offset), fileio::FileError::None);
         for (const std::uint8_t b : bytes) EXPECT_EQ(file->writeByte(b), fileio::FileError::None);
     };
+    // A file just opened stands at its start.
+    EXPECT_EQ(file->writeByte(0x11), fileio::FileError::None);
     writeAt(1, {9, 8});
-    EXPECT_EQ(readFrom(0, 5), (std::vector<int>{1, 9, 8, 4, 5}));
+    EXPECT_EQ(readFrom(0, 5), (std::vector<int>{0x11, 9, 8, 4, 5}));
     writeAt(1, {7, 6, 4});
     EXPECT_EQ(readFrom(1, 4), (std::vector<int>{7, 6, 4, 5}));
     std::vector<int> changes;
     for (const tavo::ByteChange& c : dryRun.changes())
         changes.insert(changes.end(), {int(c.offset), c.before, c.after});
-    EXPECT_EQ(changes, (std::vector<int>{1, 2, 7, 2, 3, 6}));
+    EXPECT_EQ(changes, (std::vector<int>{0, 1, 0x11, 1, 2, 7, 2, 3, 6}));
     EXPECT_EQ(memory.file("/f.sav"), (Bytes{1, 2, 3, 4, 5}));
 }
 
