@@ -20,19 +20,19 @@ web_build_targets() {  # target...
     cmake --build "$web_build" --target "$@" -j "${JOBS:-2}"
 }
 
-# The page's parts, then the module's loader and its code (the .wasm beside
-# module.js, gzipped, in base64), then the start of the window the page names
-# (each strict; the module built for it). Minified, the script is a tenth
-# smaller gzipped and parsed sooner; the names the parts share at the top
-# (createUi, createTavo, ...) stay.
+# The module's code (the .wasm beside module.js, gzipped, in base64) and
+# what compiles it first, so that it compiles while the rest runs; then the
+# page's parts, the module's loader and the start of the window the page
+# names (each strict; the module built for it). Minified, the script is a
+# tenth smaller gzipped and parsed sooner; the names the parts share at the
+# top (createUi, createTavo, ...) stay.
 page_script() {  # module.js out
     local whole
     whole=$(mktemp)
     {
-        cat "$web_pages/offline.js" "$web_root/dialog/web/ui.js" "$web_root/dialog/web/narrow.js" \
-            "$web_root/fileio/web_files.js" "$1"
         printf "const TAVO_WASM = '%s';\n" "$(gzip -9n <"${1%.js}.wasm" | base64 -w0)"
-        cat "$web_pages/wasm.js" "$web_pages/page.js"
+        cat "$web_pages/wasm.js" "$web_pages/offline.js" "$web_root/dialog/web/ui.js" "$web_root/dialog/web/narrow.js" \
+            "$web_root/fileio/web_files.js" "$1" "$web_pages/page.js"
     } >"$whole"
     terser "$whole" --compress --mangle --ecma 2020 --output "$2"
     rm -f "$whole"

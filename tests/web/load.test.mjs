@@ -1,11 +1,12 @@
 // How the page comes up: the module's code decoded from base64 with the
-// browser's own decoder or without it; the tabs where the module, which does
-// not ask the page, places the pages; and the hidden tab pages built only
-// after the first frame, or at once when shown before it, each as it would
-// have been built at once.
+// browser's own decoder or without it, and a code that does not compile said
+// in the page; the tabs where the module, which does not ask the page, places
+// the pages; and the hidden tab pages built only after the first frame, or at
+// once when shown before it, each as it would have been built at once.
 import assert from 'node:assert/strict';
-import { copyFile, rm } from 'node:fs/promises';
+import { copyFile, cp, readFile, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 import { ENGINES, launch, siteDir, startServer, waitUntil } from './lib/browsers.js';
 import { nativeFixtures, pagePlayer, playNatively, programs, shownInPage } from './lib/programs.js';
@@ -87,6 +88,30 @@ for (const engine of ENGINES) {
       await session.find({ role: 'tab', name: '人际' });
       await session.find({ role: 'button', name: '打 开' });
       assert.deepEqual(await session.errors(), []);
+    });
+
+    test('a module that does not compile leaves no blank page: the page says the browser cannot run it', async () => {
+      const broken = path.join(scratch, 'broken-site');
+      await cp(siteDir, broken, { recursive: true });
+      const script = path.join(broken, 'tavo.js');
+      const code = await readFile(script, 'utf8');
+      const notWasm = gzipSync(Buffer.from('not a module')).toString('base64');
+      const withBrokenCode = code.replace(/TAVO_WASM=(["'`])[A-Za-z0-9+/=]+\1/, `TAVO_WASM="${notWasm}"`);
+      assert.notEqual(withBrokenCode, code, 'the script holds the module\'s code as TAVO_WASM');
+      await writeFile(script, withBrokenCode);
+      const brokenServer = await startServer({ root: broken });
+      try {
+        await fresh();
+        await session.open(`${brokenServer.url}${boy.page}.html`);
+        await waitUntil('the page to give up', () => session.evaluate(() => document.documentElement.dataset.failed === 'true'));
+        const said = await session.evaluate(() => {
+          const line = document.getElementById('unsupported');
+          return { hidden: line.hidden, role: line.getAttribute('role'), text: line.textContent, ready: document.documentElement.dataset.ready ?? null };
+        });
+        assert.deepEqual(said, { hidden: false, role: 'alert', text: '这个浏览器运行不了本程序，请换用较新的浏览器。', ready: null });
+      } finally {
+        await brokenServer.stop();
+      }
     });
 
     test('the tabs are drawn where the module places the pages under them, each title whole', async () => {

@@ -7,7 +7,18 @@
   const ui = createUi(root, 'index.html');
   ui.files = createFiles(ui);
   ui.narrow = createNarrow(root);
-  const module = await createTavo({ ui, files: ui.files, instantiateWasm: instantiateTavo });
+  let module;
+  try {
+    module = await new Promise((resolve, reject) => {
+      const instantiateWasm = (imports, ready) => instantiateTavo(imports, ready, reject);
+      createTavo({ ui, files: ui.files, instantiateWasm }).then(resolve, reject);
+    });
+  } catch (error) {
+    // No module, so no window to say it in: the page's own line says it.
+    document.getElementById('unsupported').hidden = false;
+    document.documentElement.dataset.failed = 'true';
+    throw error;
+  }
   performance.mark('tavo-module');
   ui.attach(module);
   ui.files.attach(module);

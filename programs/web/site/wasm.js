@@ -13,18 +13,24 @@ function bytesFromBase64(text) {
   return bytes;
 }
 
-// The module's instantiateWasm: `ready` gets the instance once compiled. The
-// bytes go to the decompressor as a stream of their own (through a Blob they
-// would take a trip out of the page's process and back).
-function instantiateTavo(imports, ready) {
-  const gzipped = new ReadableStream({
+// Compiling needs no imports: it starts as this script starts, beside the
+// rest of the script, and the compiler takes the bytes as they are
+// decompressed. They go to the decompressor as a stream of their own
+// (through a Blob they would take a trip out of the page's process and back).
+const tavoCode = WebAssembly.compileStreaming(new Response(
+  new ReadableStream({
     start(stream) {
       stream.enqueue(bytesFromBase64(TAVO_WASM));
       stream.close();
     },
-  });
-  new Response(gzipped.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer()
-    .then((code) => WebAssembly.instantiate(code, imports))
-    .then(({ instance, module }) => ready(instance, module));
+  }).pipeThrough(new DecompressionStream('gzip')),
+  { headers: { 'Content-Type': 'application/wasm' } },
+));
+
+// The module's instantiateWasm: `ready` gets the instance, or `failed` the
+// reason the code did not compile or instantiate.
+function instantiateTavo(imports, ready, failed) {
+  tavoCode.then((module) => WebAssembly.instantiate(module, imports).then((instance) => ready(instance, module)))
+    .catch(failed);
   return {};
 }
