@@ -148,5 +148,8 @@ constexpr int tabAfterMove(TabMove move, int current, int count) {
 static_assert(tabAfterMove(TabMove::Previous, 0, 4) == 0 && tabAfterMove(TabMove::Next, 3, 4) == 3);
 static_assert(tabAfterMove(TabMove::Next, 1, 4) == 2 && tabAfterMove(TabMove::Last, 1, 4) == 3);
 static_assert(tabAfterMove(TabMove::First, 2, 4) == 0 && tabAfterMove(TabMove::Previous, 2, 4) == 1);
+// One tab: every move stays on it; no tab: no move lands anywhere.
+static_assert(tabAfterMove(TabMove::Next, 0, 1) == 0 && tabAfterMove(TabMove::Last, 0, 1) == 0);
+static_assert(tabAfterMove(TabMove::First, 0, 0) == -1 && tabAfterMove(TabMove::Next, -1, 0) == -1);
 
 }  // namespace dlg
