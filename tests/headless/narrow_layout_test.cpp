@@ -112,13 +112,16 @@ TEST(NarrowLayout, AnEmptyGroupBoxKeepsItsHeadingWhereItStands) {
         dlg::ControlTemplate{2, dlg::ControlKind::Edit, 0, 50, 60, 12, {}, dlg::style::TabStop, {}, "乙"},
         dlg::ControlTemplate{dlg::IDC_STATIC, dlg::ControlKind::GroupBox, 0, 70, 60, 30, "有框"},
         dlg::ControlTemplate{3, dlg::ControlKind::Edit, 4, 80, 50, 12, {}, dlg::style::TabStop, {}, "丙"},
-        // On the frame's left edge is inside it.
-        dlg::ControlTemplate{4, dlg::ControlKind::Edit, 0, 94, 50, 12, {}, dlg::style::TabStop, {}, "丁"},
+        // On the frame's right edge is outside it, on its left edge inside:
+        // the frame's heading comes again after a row outside it.
+        dlg::ControlTemplate{4, dlg::ControlKind::Edit, 60, 80, 20, 12, {}, dlg::style::TabStop, {}, "丁"},
+        dlg::ControlTemplate{5, dlg::ControlKind::Edit, 0, 94, 50, 12, {}, dlg::style::TabStop, {}, "戊"},
     };
     EXPECT_EQ(column({1, dlg::DialogKind::Child, {}, 60, 50, kFirst}, WindowRole::Page),
               (std::vector<std::string>{"heading:空框", "field:数值"}));
-    EXPECT_EQ(column({1, dlg::DialogKind::Child, {}, 60, 110, kBetween}, WindowRole::Page),
-              (std::vector<std::string>{"field:甲", "heading:空框", "field:乙", "heading:有框", "field:丙", "field:丁"}));
+    EXPECT_EQ(column({1, dlg::DialogKind::Child, {}, 80, 110, kBetween}, WindowRole::Page),
+              (std::vector<std::string>{"field:甲", "heading:空框", "field:乙", "heading:有框", "field:丙", "field:丁",
+                                        "heading:有框", "field:戊"}));
 }
 
 // A frame without a title heads nothing: no empty heading above its rows, nor

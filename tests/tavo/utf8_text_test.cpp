@@ -29,6 +29,8 @@ constexpr Cut kCuts[] = {
     {"a\xF0\x9F\x98\x80", 5},
     {"a\xF0\x9F\x98", 1},
     {"a\xF0", 1},
+    {"a\xF4\x8F", 1},  // the highest four-byte lead (U+10FFFF is F4 8F BF BF), cut
+    {"a\xF5", 2},      // F5 and above begin no sequence: passed on
     {"a\xE0\xA0", 1},  // the lowest three-byte lead (U+0800 is E0 A0 80), cut
     {"a\xEF\xBF", 1},  // the highest three-byte lead, cut
     {"\xE5\xAD\x98\xE5\xAD\x98\xE5", 6},
