@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,8 +50,9 @@ public:
 
     // Drop-down lists; row -1 is "no row selected". Rows are shown in the
     // order they are added, and only a row that is there is selected: the
-    // layer sorts and checks them (CDialog).
-    virtual void addRow(int id, const std::string& row) = 0;
+    // layer sorts and checks them (CDialog). A list's rows come in one call:
+    // some lists have hundreds.
+    virtual void addRows(int id, std::span<const std::string_view> rows) = 0;
     virtual int rowCount(int id) const = 0;
     virtual void setSelectedRow(int id, int row) = 0;
     virtual int selectedRow(int id) const = 0;

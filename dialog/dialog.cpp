@@ -151,7 +151,7 @@ void CDialog::fillLists() {
     for (const ControlTemplate& control : m_template.controls) {
         std::vector<std::string_view> rows(control.rows.begin(), control.rows.end());
         if ((control.styles & style::Sorted) != 0) std::stable_sort(rows.begin(), rows.end());
-        for (std::string_view row : rows) Window().addRow(control.id, std::string(row));
+        if (!rows.empty()) Window().addRows(control.id, rows);
     }
 }
 

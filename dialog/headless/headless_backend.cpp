@@ -133,7 +133,10 @@ bool HeadlessWindow::isEnabled(int id) const { return control(id).enabled; }
 void HeadlessWindow::setChecked(int id, bool checked) { mutableControl(id).checked = checked; }
 bool HeadlessWindow::isChecked(int id) const { return control(id).checked; }
 
-void HeadlessWindow::addRow(int id, const std::string& row) { mutableControl(id).rows.push_back(row); }
+void HeadlessWindow::addRows(int id, std::span<const std::string_view> rows) {
+    auto& shown = mutableControl(id).rows;
+    shown.insert(shown.end(), rows.begin(), rows.end());
+}
 int HeadlessWindow::rowCount(int id) const { return static_cast<int>(control(id).rows.size()); }
 void HeadlessWindow::setSelectedRow(int id, int row) { mutableControl(id).selectedRow = row; }
 int HeadlessWindow::selectedRow(int id) const { return control(id).selectedRow; }

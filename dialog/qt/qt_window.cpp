@@ -186,10 +186,13 @@ bool QtWindow::isChecked(int id) const {
 }
 
 // A list starts with no row selected, although Qt selects the first row added.
-void QtWindow::addRow(int id, const std::string& row) {
+void QtWindow::addRows(int id, std::span<const std::string_view> rows) {
     auto* list = static_cast<QComboBox*>(entry(id).widget);
     const bool wasEmpty = list->count() == 0;
-    list->addItem(toQString(row));
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (const std::string_view row : rows) items.append(toQString(row));
+    list->addItems(items);
     if (wasEmpty) list->setCurrentIndex(-1);
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 // The page's side of the backend (ui.js); windows are known there by handle.
@@ -16,12 +17,15 @@
 EM_JS(void, ui_constants, (const char* json), { Module["ui"].constants(JSON.parse(UTF8ToString(json))); });
 EM_JS(void, ui_window, (int handle, int parent, int hostId, int tab, const char* caption, int width, int height),
       { Module["ui"].window(handle, parent, hostId, tab, UTF8ToString(caption), width, height); });
+// The texts as the template's own bytes and lengths: no copy, so nothing in
+// the loop over the controls that can throw (each such call costs a trip
+// through the runtime's JavaScript).
 EM_JS(void, ui_control,
-      (int handle, int index, int id, int kind, int left, int top, int width, int height, const char* text, int styles,
-       int traits, const char* name, int label, int group),
+      (int handle, int index, int id, int kind, int left, int top, int width, int height, const char* text,
+       int textLength, int styles, int traits, const char* name, int nameLength, int label, int group),
       {
-          Module["ui"].control(handle, index, id, kind, left, top, width, height, UTF8ToString(text), styles, traits,
-                               UTF8ToString(name), label, group);
+          Module["ui"].control(handle, index, id, kind, left, top, width, height, UTF8ToString(text, textLength),
+                               styles, traits, UTF8ToString(name, nameLength), label, group);
       });
 EM_JS(void, ui_set_text, (int handle, int id, const char* text),
       { Module["ui"].setText(handle, id, UTF8ToString(text)); });
@@ -84,9 +88,10 @@ void WebWindow::build() {
     for (std::size_t i = 0; i < t.controls.size(); ++i) {
         const ControlTemplate& c = t.controls[i];
         const Rect r = drawnRectOf(c, kScale);
+        const std::string_view name = accessibleName(c);
         ui_control(m_handle, static_cast<int>(i), c.id, static_cast<int>(c.kind), r.left, r.top, r.width(), r.height(),
-                   std::string(c.text).c_str(), static_cast<int>(c.styles), traitsOf(c),
-                   std::string(accessibleName(c)).c_str(), indexOrNone(screenReaderLabel(t, i)),
+                   c.text.data(), static_cast<int>(c.text.size()), static_cast<int>(c.styles), traitsOf(c), name.data(),
+                   static_cast<int>(name.size()), indexOrNone(screenReaderLabel(t, i)),
                    indexOrNone(screenReaderGroup(t, i)));
         if (c.kind == ControlKind::DropDownList) m_lists[c.id];
     }
@@ -105,9 +110,7 @@ void WebWindow::showRows() {
 
 void WebWindow::showRows(int id, List& list) {
     if (list.shown) return;
-    std::string joined;
-    for (const std::string& row : list.rows) joined.append(row).push_back('\n');
-    ui_set_rows(m_handle, id, joined.c_str());
+    ui_set_rows(m_handle, id, list.rows.c_str());
     list.shown = true;
 }
 
@@ -118,13 +121,26 @@ bool WebWindow::isEnabled(int id) const { return ui_is_enabled(m_handle, id) != 
 void WebWindow::setChecked(int id, bool checked) { ui_set_checked(m_handle, id, checked); }
 bool WebWindow::isChecked(int id) const { return ui_is_checked(m_handle, id) != 0; }
 
-void WebWindow::addRow(int id, const std::string& row) {
+// Copied into one string with memcpy, which cannot throw: every call that
+// may throw costs a trip through the runtime's JavaScript here, and lists
+// have hundreds of rows.
+void WebWindow::addRows(int id, std::span<const std::string_view> rows) {
     List& l = list(id);
-    l.rows.push_back(row);
+    std::size_t length = l.rows.size();
+    for (const std::string_view row : rows) length += row.size() + 1;
+    std::string joined(length, '\n');
+    std::memcpy(joined.data(), l.rows.data(), l.rows.size());
+    char* next = joined.data() + l.rows.size();
+    for (const std::string_view row : rows) {
+        std::memcpy(next, row.data(), row.size());
+        next += row.size() + 1;
+    }
+    l.rows = std::move(joined);
+    l.count += static_cast<int>(rows.size());
     l.shown = false;
 }
 
-int WebWindow::rowCount(int id) const { return static_cast<int>(const_cast<WebWindow*>(this)->list(id).rows.size()); }
+int WebWindow::rowCount(int id) const { return const_cast<WebWindow*>(this)->list(id).count; }
 
 void WebWindow::setSelectedRow(int id, int row) {
     showRows(id, list(id));

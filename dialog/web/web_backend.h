@@ -44,8 +44,10 @@ public:
 #include "dialog/window_overrides.inc"
 
 private:
+    // The rows as the page takes them, each ended by a line feed.
     struct List {
-        std::vector<std::string> rows;
+        std::string rows;
+        int count = 0;
         bool shown = false;  // the page's <select> holds the rows
     };
     List& list(int id);

@@ -133,8 +133,10 @@ void Win32Window::setChecked(int id, bool checked) {
 }
 bool Win32Window::isChecked(int id) const { return ::SendMessageW(item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-void Win32Window::addRow(int id, const std::string& row) {
-    ::SendMessageW(item(id), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(row).c_str()));
+void Win32Window::addRows(int id, std::span<const std::string_view> rows) {
+    for (const std::string_view row : rows) {
+        ::SendMessageW(item(id), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(row).c_str()));
+    }
 }
 
 int Win32Window::rowCount(int id) const { return static_cast<int>(::SendMessageW(item(id), CB_GETCOUNT, 0, 0)); }
