@@ -44,12 +44,17 @@ for (const engine of ENGINES) {
       await rm(scratch, { recursive: true, force: true });
     });
 
-    // A fresh browser; `prepare` runs in every page before its scripts
-    // (engines that can: Chromium and Firefox). The page has no File System
-    // Access API, as most browsers: files are picked with the file input.
+    // A fresh browser (or browser context, where the driver has them);
+    // `prepare` runs in every page before its scripts (engines that can:
+    // Chromium and Firefox). The page has no File System Access API, as most
+    // browsers: files are picked with the file input.
     async function fresh(prepare = () => {}) {
-      await session?.close();
-      session = await launch(engine);
+      if (session?.renew) {
+        await session.renew();
+      } else {
+        await session?.close();
+        session = await launch(engine);
+      }
       if (!session.page) return;
       await session.page.evaluateOnNewDocument(() => { delete window.showOpenFilePicker; });
       await session.page.evaluateOnNewDocument(prepare);

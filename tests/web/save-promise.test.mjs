@@ -54,11 +54,11 @@ describe('the save promise on the File System Access path in chromium', { timeou
   const fileNow = async (name) => Buffer.from(await session().evaluate(readOpfsFile, name), 'base64');
   const setInPage = (values) => session().evaluate((v) => Object.assign(window, v), values);
 
-  // A fresh browser with the stand-in picker, the program open on its
-  // fixture put into the origin-private file system, its values shown.
+  // A fresh browser context with the stand-in picker, the program open on
+  // its fixture put into the origin-private file system, its values shown.
   async function openInPlace(program) {
-    await session()?.close();
-    s.setSession(await launch('chromium'));
+    if (session()) await session().renew();
+    else s.setSession(await launch('chromium'));
     await session().page.evaluateOnNewDocument(installOpfsPicker, program.fileName);
     await openProgram(program.page);
     await putFile(program.fileName, native[program.key].original);

@@ -397,13 +397,28 @@ class PuppeteerSession extends Session {
   constructor(engine, work, downloads, browser, page) {
     super(engine, work, downloads);
     this.browser = browser;
+    this._watch(page);
+  }
+
+  _watch(page) {
     this.page = page;
     this._driverErrors = [];
     this._requests = null;
     page.on('pageerror', (error) => this._driverErrors.push(String(error?.message ?? error)));
     page.on('request', (request) => this._requests?.push(request.url()));
     this._workers = new Map();
-    if (engine === 'chromium') page.browserContext().on('targetcreated', (target) => this._watchWorker(target));
+    if (this.engine === 'chromium') page.browserContext().on('targetcreated', (target) => this._watchWorker(target));
+  }
+
+  // A fresh start in the same browser: a new browser context (its own
+  // storage, permissions, service workers and scripts run before pages) with
+  // one page of the same size, the old context closed. Seconds quicker than
+  // a new browser.
+  async renew() {
+    const old = this.page;
+    const page = await newContextPage(this.browser, this.downloads, old.viewport());
+    await old.browserContext().close();
+    this._watch(page);
   }
 
   // A service worker's own requests are not the page's: Chromium tells of
@@ -537,6 +552,15 @@ class PuppeteerSession extends Session {
   }
 }
 
+async function newContextPage(browser, downloads, viewport) {
+  const context = await browser.createBrowserContext({
+    downloadBehavior: { policy: 'allow', downloadPath: downloads },
+  });
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  return page;
+}
+
 async function launchPuppeteer(engine, { work, downloads, width, height }) {
   const browser = await puppeteer.launch({
     browser: engine === 'firefox' ? 'firefox' : 'chrome',
@@ -547,12 +571,7 @@ async function launchPuppeteer(engine, { work, downloads, width, height }) {
     userDataDir: path.join(work, 'profile'),
   });
   try {
-    const context = await browser.createBrowserContext({
-      downloadBehavior: { policy: 'allow', downloadPath: downloads },
-    });
-    const page = await context.newPage();
-    await page.setViewport({ width, height });
-    return new PuppeteerSession(engine, work, downloads, browser, page);
+    return new PuppeteerSession(engine, work, downloads, browser, await newContextPage(browser, downloads, { width, height }));
   } catch (error) {
     await browser.close();
     throw error;
