@@ -510,9 +510,9 @@ TYPED_TEST(EditionTest, DryRunWritesNothingAndListsExactlyWhatSetThenWrites) {
 }
 
 // The file a dry run works on behaves as the real one would: it opens at its
-// start, bytes read and written one after the other each move to the next offset, a byte written
-// is read back, and one written twice keeps its last value; the real file
-// never changes.
+// start, bytes read and written one after the other each move to the next
+// offset, a byte written is read back, and one written twice keeps its last
+// value; the real file never changes.
 TEST(TavoDryRun, TheFileOfADryRunReadsAndWritesInSequenceAsTheRealOneWould) {
     fileio::testing::MemoryFileSystem memory;
     memory.file("/f.sav") = {1, 2, 3, 4, 5};

@@ -8,7 +8,7 @@ import { copyFile, cp, readFile, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
-import { ENGINES, launch, siteDir, startServer, waitUntil } from './lib/browsers.js';
+import { ENGINES, freshSession, siteDir, startServer, waitUntil } from './lib/browsers.js';
 import { nativeFixtures, pagePlayer, playNatively, programs, shownInPage } from './lib/programs.js';
 
 const boy = programs.find((p) => p.key === 'boy');
@@ -49,12 +49,7 @@ for (const engine of ENGINES) {
     // Chromium and Firefox). The page has no File System Access API, as most
     // browsers: files are picked with the file input.
     async function fresh(prepare = () => {}) {
-      if (session?.renew) {
-        await session.renew();
-      } else {
-        await session?.close();
-        session = await launch(engine);
-      }
+      session = await freshSession(session, engine);
       if (!session.page) return;
       await session.page.evaluateOnNewDocument(() => { delete window.showOpenFilePicker; });
       await session.page.evaluateOnNewDocument(prepare);

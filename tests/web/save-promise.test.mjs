@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import { copyFile, rm } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { ENGINES, launch, siteDir, startServer, waitUntil } from './lib/browsers.js';
+import { ENGINES, freshSession, launch, siteDir, startServer, waitUntil } from './lib/browsers.js';
 import { installOpfsPicker, readOpfsFile, writeOpfsFile } from './lib/opfs-picker.js';
 import { nativeFixtures, nativeRuns, pagePlayer, programs, shownInPage } from './lib/programs.js';
 
@@ -57,8 +57,7 @@ describe('the save promise on the File System Access path in chromium', { timeou
   // A fresh browser context with the stand-in picker, the program open on
   // its fixture put into the origin-private file system, its values shown.
   async function openInPlace(program) {
-    if (session()) await session().renew();
-    else s.setSession(await launch('chromium'));
+    s.setSession(await freshSession(session(), 'chromium'));
     await session().page.evaluateOnNewDocument(installOpfsPicker, program.fileName);
     await openProgram(program.page);
     await putFile(program.fileName, native[program.key].original);

@@ -72,6 +72,17 @@ export async function launch(engine, { width = 1024, height = 768 } = {}) {
   }
 }
 
+// A fresh start for a test: `session`'s browser in a fresh context where its
+// driver has them (seconds quicker), else a new browser of `engine`.
+export async function freshSession(session, engine) {
+  if (session?.renew) {
+    await session.renew();
+    return session;
+  }
+  await session?.close();
+  return launch(engine);
+}
+
 // ---------------------------------------------------------------------------
 // What every engine shares: waiting, downloads from the folder, blob downloads
 // and modal dialogs read in the page, screenshots.
