@@ -66,14 +66,14 @@ constexpr std::string_view ariaRole(ScreenReaderRole role) {
 }
 
 // Our own texts hold no quote nor backslash to escape.
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string jsonQuoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 template <class Table>
 std::string object(const Table& table) {
     std::string json = "{";
     for (const auto& [name, value] : table) {
         if (json.size() > 1) json += ",";
-        json += quoted(name) + ":" + std::to_string(static_cast<int>(value));
+        json += jsonQuoted(name) + ":" + std::to_string(static_cast<int>(value));
     }
     return json + "}";
 }
@@ -86,15 +86,15 @@ std::string pageConstants() {
     roles = "{";
     for (std::size_t i = 0; i < std::size(kKinds); ++i) {
         if (i > 0) roles += ",";
-        roles += quoted(std::to_string(static_cast<int>(kKinds[i].second))) + ":" +
-                 quoted(ariaRole(screenReaderRole(kKinds[i].second)));
+        roles += jsonQuoted(std::to_string(static_cast<int>(kKinds[i].second))) + ":" +
+                 jsonQuoted(ariaRole(screenReaderRole(kKinds[i].second)));
     }
     roles += "}";
     return "{\"Kind\":" + object(kKinds) + ",\"Style\":" + object(kStyles) + ",\"Trait\":" + object(kTraits) +
            ",\"Place\":" + object(kPlaces) + ",\"tabKeys\":" + object(kTabKeys) +
-           ",\"tabPressKey\":" + quoted(kTabPressKey) + ",\"IDC_STATIC\":" + std::to_string(IDC_STATIC) +
-           ",\"role\":" + roles + ",\"okText\":" + quoted(kMessageBoxOkText) +
-           ",\"dropHint\":" + quoted(kDropHintText) + ",\"px\":{\"touchTarget\":" + std::to_string(kTouchTargetPx) +
+           ",\"tabPressKey\":" + jsonQuoted(kTabPressKey) + ",\"IDC_STATIC\":" + std::to_string(IDC_STATIC) +
+           ",\"role\":" + roles + ",\"okText\":" + jsonQuoted(kMessageBoxOkText) +
+           ",\"dropHint\":" + jsonQuoted(kDropHintText) + ",\"px\":{\"touchTarget\":" + std::to_string(kTouchTargetPx) +
            ",\"touchText\":" + std::to_string(kTouchTextPx) + ",\"windowFrame\":" + std::to_string(kWindowFramePx) +
            ",\"pageMargin\":" + std::to_string(kPageMarginPx) + ",\"tabInset\":" + std::to_string(kTabInsetPx) +
            ",\"tabWidth\":" + std::to_string(kTabWidthPx) + ",\"tabHeight\":" + std::to_string(kTabHeightPx) +

@@ -11,7 +11,7 @@
 #include "choicelists/choicelists.h"
 #include "choicelists/levels.h"
 
-namespace {
+namespace choicelists_test {
 
 using choicelists::kFurnitureList;
 using choicelists::kGirlStaminaList;
@@ -222,4 +222,4 @@ TEST(LevelsTest, BoundsSitAtThirdsAndEachLevelWritesItsValue) {
     }
 }
 
-}  // namespace
+}  // namespace choicelists_test

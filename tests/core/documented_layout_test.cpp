@@ -19,7 +19,7 @@
 #include "gba_fixture.h"
 #include "rompatch/rom_patch.h"
 
-namespace {
+namespace documented_layout_test {
 
 using Bytes = std::vector<std::uint8_t>;
 using fileio::FileError;
@@ -282,4 +282,4 @@ TEST(DocumentedPatch, TheSharedImageFixtureSealsItsHeaderAsDocumented) {
     EXPECT_EQ(image, resealed);
 }
 
-}  // namespace
+}  // namespace documented_layout_test

@@ -14,7 +14,7 @@
 #include <windows.h>
 #endif
 
-namespace {
+namespace file_layer_test {
 
 using fileio::Access;
 using fileio::FileError;
@@ -148,4 +148,4 @@ TEST(FileErrors, EveryMessageNamesTheFileAndHasAReason) {
     }
 }
 
-}  // namespace
+}  // namespace file_layer_test

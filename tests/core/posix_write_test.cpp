@@ -23,7 +23,7 @@
 #include "save_bytes.h"
 #include "temp_dir.h"
 
-namespace {
+namespace posix_write_test {
 
 using fileio::Access;
 using fileio::FileError;
@@ -267,4 +267,4 @@ TEST(PosixFileLayer, ASaveIntoHolesOnAFullFileSystemIsRefusedWithTheFileUnchange
     EXPECT_NE(verdict.find("没有写入任何数据"), std::string::npos) << verdict;
 }
 
-}  // namespace
+}  // namespace posix_write_test

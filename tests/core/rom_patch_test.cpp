@@ -4,7 +4,7 @@
 #include "gba_fixture.h"
 #include "rompatch/rom_patch.h"
 
-namespace {
+namespace rom_patch_test {
 
 using fileio::FileError;
 using fileio::testing::FaultyFileSystem;
@@ -96,4 +96,4 @@ TEST(RomPatch, ATableNeverBuiltPatchesNothingAndSaysSo) {
     EXPECT_EQ(memory.file(kRom), original);
 }
 
-}  // namespace
+}  // namespace rom_patch_test

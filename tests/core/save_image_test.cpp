@@ -15,7 +15,7 @@
 #include "save_bytes.h"
 #include "save_shapes.h"
 
-namespace {
+namespace save_image_test {
 
 using fileio::FileError;
 using fileio::testing::FaultyFileSystem;
@@ -362,4 +362,4 @@ TEST(SaveUnpack, GroupsLoadAsTheirMeanRoundedDown) {
     EXPECT_EQ(girlImage.Values().spriteAffection, 254);
 }
 
-}  // namespace
+}  // namespace save_image_test

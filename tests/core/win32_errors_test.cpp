@@ -6,7 +6,7 @@
 
 #include "fileio/win32_errors.h"
 
-namespace {
+namespace win32_errors_test {
 
 using fileio::FileError;
 
@@ -42,4 +42,4 @@ TEST(Win32Errors, EachCodeGivesItsOwnReason) {
     for (const Case& c : cases) EXPECT_EQ(c.map(c.code), c.expected) << "code " << c.code;
 }
 
-}  // namespace
+}  // namespace win32_errors_test

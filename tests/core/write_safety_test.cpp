@@ -18,7 +18,7 @@
 #include "rompatch/rom_patch.h"
 #include "save_bytes.h"
 
-namespace {
+namespace write_safety_test {
 
 using fileio::FileError;
 using fileio::FileProblem;
@@ -405,4 +405,4 @@ TEST_F(PatchSafetyTest, AFullDiskUnderAnImageWithHolesRefusesBeforeAnyByteChange
     EXPECT_EQ(memory.file(kRom), sparse);
 }
 
-}  // namespace
+}  // namespace write_safety_test

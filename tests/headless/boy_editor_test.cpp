@@ -16,7 +16,7 @@
 #include "save_bytes.h"
 #include "save_shapes.h"
 
-namespace {
+namespace boy_editor_test {
 
 using dlg::Icon;
 using dlg::headless::HeadlessBackend;
@@ -632,4 +632,4 @@ TEST(BoyEditorApp, RunsItsWindowModallyAndEndsWithIt) {
     dlg::setBackend(nullptr);
 }
 
-}  // namespace
+}  // namespace boy_editor_test

@@ -19,7 +19,7 @@
 #include "headless_editors.h"
 #include "save_bytes.h"
 
-namespace {
+namespace control_binding_test {
 
 using dlg::ControlKind;
 using dlg::headless::HeadlessBackend;
@@ -392,4 +392,4 @@ TEST_F(GirlEditor, TheWriteButtonFollowsOnlyOpensThatRead) {
     EXPECT_EQ(window->text(IDC_MONEY), "4");
 }
 
-}  // namespace
+}  // namespace control_binding_test

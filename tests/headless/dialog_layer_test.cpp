@@ -18,7 +18,7 @@
 #include "page_keys_dialog.h"
 #include "screen_reader_table.h"
 
-namespace {
+namespace dialog_layer_test {
 
 // Two controls of a template may not share an id, wherever they stand; only
 // static texts share theirs.
@@ -257,9 +257,6 @@ TEST(DialogUnits, AnOpenedListShowsTheWholeRowsBelowItsClosedBox) {
     EXPECT_EQ(dlg::openListRows(list(100), {}, {21, 0, 1}), 1);
 }
 
-}  // namespace
-
-namespace {
 
 // The label a control is named by and the frame it lies in, by the layer's
 // rules, for every control of a template that has an id.
@@ -275,9 +272,6 @@ std::map<int, std::pair<std::string, std::string>> labelsAndFrames(const dlg::Di
     return found;
 }
 
-}  // namespace
-
-namespace {
 
 // The frame a control is heard with, worked out at compile time: the smallest
 // frame with a caption around its top left corner, edges included; a frame
@@ -297,8 +291,6 @@ static_assert(!dlg::screenReaderGroup(kFramedDialog, 4));  // just right of the 
 static_assert(!dlg::screenReaderGroup(kFramedDialog, 2));  // a frame is heard with no frame
 static_assert(!dlg::screenReaderGroup(kFramedDialog, kFramed.size()));
 
-}  // namespace
-
 // A box or a list is named by the label before it only where the label shows
 // its name, and heard with the caption of the frame it lies in; on the
 // relations page no label names a list and every list lies in its frame.
@@ -315,3 +307,5 @@ TEST(ScreenReaders, AFieldIsNamedByTheLabelThatShowsItsNameAndHeardWithItsFrame)
         relations[id] = {"", id >= 1021 ? "MM专栏" : "其他关系"};
     EXPECT_EQ(labelsAndFrames(boyeditor::kRelationsPage), relations);
 }
+
+}  // namespace dialog_layer_test

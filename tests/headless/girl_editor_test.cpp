@@ -10,7 +10,7 @@
 #include "save_bytes.h"
 #include "save_shapes.h"
 
-namespace {
+namespace girl_editor_test {
 
 using namespace girleditor;
 using dlg::Icon;
@@ -245,4 +245,4 @@ TEST_F(GirlEditor, EnterExchangesTheNumbersThenCloses) {
     EXPECT_EQ(window->result(), dlg::IDOK);
 }
 
-}  // namespace
+}  // namespace girl_editor_test

@@ -14,7 +14,7 @@
 #include "girleditor/girl_editor_dlg.h"
 #include "rompatch/rom_patch_dlg.h"
 
-namespace {
+namespace narrow_layout_test {
 
 using dlg::NarrowPlace;
 using dlg::WindowRole;
@@ -176,4 +176,4 @@ TEST(NarrowLayout, TakenWhereTheTemplateAtTouchTextSizeIsWiderThanTheViewport) {
     }
 }
 
-}  // namespace
+}  // namespace narrow_layout_test

@@ -18,7 +18,7 @@
 #include "rompatch/rom_patch_dlg.h"
 #include "save_shapes.h"
 
-namespace {
+namespace open_file_test {
 
 using dlg::headless::HeadlessBackend;
 using dlg::headless::HeadlessWindow;
@@ -246,4 +246,4 @@ TEST(OpenFile, KCheatFileWritesAHandedFileAsAChosenOne) {
     }
 }
 
-}  // namespace
+}  // namespace open_file_test

@@ -7,7 +7,7 @@
 #include "gba_fixture.h"
 #include "rompatch/rom_patch_dlg.h"
 
-namespace {
+namespace rom_patch_window_test {
 
 using namespace rompatch;
 using dlg::Icon;
@@ -151,4 +151,4 @@ TEST_F(RomPatchWindow, EscapeAndTheExitButtonClose) {
     EXPECT_TRUE(backend.messages().empty());
 }
 
-}  // namespace
+}  // namespace rom_patch_window_test

@@ -27,7 +27,7 @@
 #include "rompatch/rom_patch_dlg.h"
 #include "save_bytes.h"
 
-namespace {
+namespace window_snapshot_test {
 
 using dlg::ControlKind;
 using dlg::ControlTemplate;
@@ -346,4 +346,4 @@ TEST_F(WindowSnapshot, FileErrors) {
     expectSnapshot("file_errors.txt", out.str());
 }
 
-}  // namespace
+}  // namespace window_snapshot_test

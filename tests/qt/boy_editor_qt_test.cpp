@@ -13,7 +13,7 @@
 #include "qt_player.h"
 #include "temp_dir.h"
 
-namespace {
+namespace boy_editor_qt_test {
 
 using namespace qtplayer;
 namespace mainw = boyeditor::main_ids;
@@ -285,4 +285,4 @@ TEST_F(BoyEditorQt, StartsAsAFixedWindowWithTheFirstPageBelowTheTabs) {
     });
 }
 
-}  // namespace
+}  // namespace boy_editor_qt_test

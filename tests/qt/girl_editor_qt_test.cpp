@@ -7,7 +7,7 @@
 #include "qt_player.h"
 #include "temp_dir.h"
 
-namespace {
+namespace girl_editor_qt_test {
 
 using namespace qtplayer;
 using namespace girleditor;
@@ -116,4 +116,4 @@ TEST_F(GirlEditorQt, EscAndTheCloseBoxCloseEvenWithAnEmptyBox) {
     }
 }
 
-}  // namespace
+}  // namespace girl_editor_qt_test

@@ -10,7 +10,7 @@
 #include "qt_player.h"
 #include "temp_dir.h"
 
-namespace {
+namespace open_file_qt_test {
 
 using namespace qtplayer;
 using namespace girleditor;
@@ -102,4 +102,4 @@ TEST_F(OpenFileQt, AMissingFileNamedAtStartIsRefusedInTheShownWindow) {
     });
 }
 
-}  // namespace
+}  // namespace open_file_qt_test

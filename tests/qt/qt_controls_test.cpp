@@ -30,7 +30,7 @@
 #include "rompatch/rom_patch_dlg.h"
 #include "screen_reader_table.h"
 
-namespace {
+namespace qt_controls_test {
 
 using namespace qtplayer;
 using dlg::ControlKind;
@@ -460,4 +460,4 @@ TEST(QtControls, ASortedListShowsItsRowsInByteOrderAndNoRowPastTheEnds) {
     dlg::setBackend(nullptr);
 }
 
-}  // namespace
+}  // namespace qt_controls_test

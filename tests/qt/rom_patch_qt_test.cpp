@@ -8,7 +8,7 @@
 #include "rompatch/rom_patch_dlg.h"
 #include "temp_dir.h"
 
-namespace {
+namespace rom_patch_qt_test {
 
 using namespace qtplayer;
 using namespace rompatch;
@@ -110,4 +110,4 @@ TEST_F(RomPatchQt, RefusedImagesAreToldWithTheStopIconAndStayUntouched) {
     }
 }
 
-}  // namespace
+}  // namespace rom_patch_qt_test

@@ -20,7 +20,7 @@
 #include "tavo/posix_output.h"
 #endif
 
-namespace {
+namespace output_fault_test {
 
 using fileio::FileError;
 
@@ -72,4 +72,4 @@ TEST(TavoOutput, AnOutputThatArrivedLeavesTheStatusAndAFailedRunKeepsItsOwn) {
     EXPECT_EQ(err.str(), "标准输出：磁盘空间不足，写入失败。输出不完整。\n");
 }
 
-}  // namespace
+}  // namespace output_fault_test

@@ -22,7 +22,7 @@
 #include "tavo_texts.h"
 #include "temp_dir.h"
 
-namespace {
+namespace tavo_cli_test {
 
 struct Outcome {
     int status;
@@ -652,4 +652,4 @@ TEST(TavoRecordRefusals, EachRefusedRecordSaysWhyAndWritesNothing) {
     EXPECT_EQ(runTavo({"set", "girl", path, "--json", recordPath}).status, tavo::kSuccess);
 }
 
-}  // namespace
+}  // namespace tavo_cli_test

@@ -17,7 +17,7 @@
 #include "tavo/tavo_cli.h"
 #include "temp_dir.h"
 
-namespace {
+namespace tavo_documented_test {
 
 nlohmann::ordered_json show(const char* edition, const std::string& path) {
     const char* argv[] = {"tavo", "show", edition, path.c_str()};
@@ -58,4 +58,4 @@ void expectShownAsDocumented(const char* edition) {
 TEST(TavoShowAsDocumented, BoyEdition) { expectShownAsDocumented<documented::Boy>("boy"); }
 TEST(TavoShowAsDocumented, GirlEdition) { expectShownAsDocumented<documented::Girl>("girl"); }
 
-}  // namespace
+}  // namespace tavo_documented_test

@@ -12,7 +12,7 @@
 #include "tavo_process.h"
 #include "temp_dir.h"
 
-namespace {
+namespace tavo_process_test {
 
 TEST(TavoProgram, ExitStatusesAndStreamsAsAScriptSeesThem) {
     TempDir dir;
@@ -67,4 +67,4 @@ TEST(TavoProgram, TheLongestSaveIsWrittenAndLongerFilesAreRefused) {
     }
 }
 
-}  // namespace
+}  // namespace tavo_process_test

@@ -21,7 +21,7 @@
 #include "tavo_process.h"
 #include "temp_dir.h"
 
-namespace {
+namespace tavo_write_safety_test {
 
 using fileio::testing::FaultyFileSystem;
 using fileio::testing::MemoryFileSystem;
@@ -165,4 +165,4 @@ TEST(TavoSignals, ThePauseBeforeAnInterruptIsSleptAlsoPastOneSecond) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, microseconds{1'100'000});
 }
 
-}  // namespace
+}  // namespace tavo_write_safety_test

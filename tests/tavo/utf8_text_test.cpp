@@ -7,7 +7,7 @@
 
 #include "tavo/utf8_text.h"
 
-namespace {
+namespace utf8_text_test {
 
 struct Cut {
     std::string_view text;
@@ -44,4 +44,4 @@ TEST(WholeCharacters, CutsOnlyBetweenCharacters) {
     }
 }
 
-}  // namespace
+}  // namespace utf8_text_test

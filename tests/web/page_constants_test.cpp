@@ -18,7 +18,7 @@
 #include "dialog/web/web_constants.h"
 #include "fileio/file_error.h"
 
-namespace {
+namespace page_constants_test {
 
 const nlohmann::json& constants() {
     static const nlohmann::json parsed = nlohmann::json::parse(dlg::web::pageConstants());
@@ -116,4 +116,4 @@ TEST(PageConstants, TheStyleSheetsTypeNoTouchSizeNorChrome) {
     EXPECT_NE(style.find("border: var(--frame) solid"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace page_constants_test

@@ -11,7 +11,7 @@
 #include "plain_saves.h"
 #include "tests/win32/window_driver.h"
 
-namespace {
+namespace boy_editor_window_test {
 
 using namespace win32test;
 using dlg::win32::Win32Backend;
@@ -273,4 +273,4 @@ TEST_F(BoyEditorWindow, TabGoesRoundTheMainWindowAndTheShownPageInOneCycle) {
     });
 }
 
-}  // namespace
+}  // namespace boy_editor_window_test

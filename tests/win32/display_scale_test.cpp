@@ -28,7 +28,7 @@
 #include "tests/win32/test_resources.h"
 #include "tests/win32/window_driver.h"
 
-namespace {
+namespace display_scale_test {
 
 using namespace win32test;
 
@@ -333,4 +333,4 @@ TEST_P(DisplayScale, AWindowMovedToAnotherScaleIsLaidOutForIt) {
 INSTANTIATE_TEST_SUITE_P(Programs, DisplayScale, ::testing::ValuesIn(kPrograms),
                          [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace display_scale_test

@@ -7,7 +7,7 @@
 #include "plain_saves.h"
 #include "tests/win32/window_driver.h"
 
-namespace {
+namespace girl_editor_window_test {
 
 using namespace girleditor;
 using namespace win32test;
@@ -126,4 +126,4 @@ TEST_F(GirlEditorWindow, ASaveHeldByAnotherProgramIsReportedThenWrittenOnceFree)
     EXPECT_EQ(peek<F>(folder.read(kSaveName), "money"), 77u);
 }
 
-}  // namespace
+}  // namespace girl_editor_window_test

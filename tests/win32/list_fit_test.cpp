@@ -15,7 +15,7 @@
 #include "girleditor/girl_editor_dlg.h"
 #include "tests/win32/window_driver.h"
 
-namespace {
+namespace list_fit_test {
 
 using dlg::ControlKind;
 using dlg::ControlTemplate;
@@ -133,4 +133,4 @@ TEST_F(ListFit, EveryListOpensToTheHeightItsTemplateGives) {
     });
 }
 
-}  // namespace
+}  // namespace list_fit_test

@@ -12,7 +12,7 @@
 
 #include <shlobj.h>  // DROPFILES
 
-namespace {
+namespace open_file_window_test {
 
 using namespace girleditor;
 using namespace win32test;
@@ -102,4 +102,4 @@ TEST_F(OpenFileWindow, AMissingFileNamedAtStartIsRefusedInTheShownWindow) {
     });
 }
 
-}  // namespace
+}  // namespace open_file_window_test

@@ -6,7 +6,7 @@
 #include "rompatch/rom_patch_dlg.h"
 #include "tests/win32/window_driver.h"
 
-namespace {
+namespace rom_patch_window_test {
 
 using namespace rompatch;
 using namespace win32test;
@@ -83,4 +83,4 @@ TEST_F(RomPatchWindow, AnImageWithoutAValidHeaderIsRefusedUntouched) {
     EXPECT_EQ(folder.read(kRomName), image);
 }
 
-}  // namespace
+}  // namespace rom_patch_window_test

@@ -27,7 +27,7 @@
 #include "screen_reader_table.h"
 #include "tests/win32/window_driver.h"
 
-namespace {
+namespace screen_reader_test {
 
 using dlg::ControlTemplate;
 using dlg::DialogTemplate;
@@ -307,4 +307,4 @@ TEST(ScreenReaders, AScreenReaderHearsEveryControlAsTheTableSays) {
     });
 }
 
-}  // namespace
+}  // namespace screen_reader_test

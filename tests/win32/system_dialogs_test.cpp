@@ -11,7 +11,7 @@
 #include "save_bytes.h"
 #include "tests/win32/window_driver.h"
 
-namespace {
+namespace system_dialogs_test {
 
 using namespace girleditor;
 using namespace win32test;
@@ -187,4 +187,4 @@ TEST(SystemDialogs, TheRealFileDialogListsSavesAndTheRealMessageBoxWarns) {
     EXPECT_EQ(folder.read(u8"女生版.sav"), original);
 }
 
-}  // namespace
+}  // namespace system_dialogs_test

@@ -13,7 +13,7 @@
 #include "page_keys_dialog.h"
 #include "tests/win32/window_driver.h"
 
-namespace {
+namespace win32_backend_test {
 
 using dlg::ControlKind;
 using dlg::ControlTemplate;
@@ -262,4 +262,4 @@ TEST_F(Win32Backend, AFailingHandlerEndsTheDialogAndItsFailureComesOutOfDoModal)
     EXPECT_EQ(dialog.window(), nullptr);
 }
 
-}  // namespace
+}  // namespace win32_backend_test
