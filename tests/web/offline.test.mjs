@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { copyFile, cp, readFile, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { ENGINES, launch, siteDir, startServer, waitUntil } from './lib/browsers.js';
+import { ENGINES, freshSession, siteDir, startServer, waitUntil } from './lib/browsers.js';
 import { nativeFixtures, pagePlayer, playNatively, programs, shownInPage } from './lib/programs.js';
 
 const girl = programs.find((p) => p.key === 'girl');
@@ -28,13 +28,12 @@ for (const engine of ENGINES) {
       await rm(scratch, { recursive: true, force: true });
     });
 
-    // A fresh browser for each test: a service worker or a picker stand-in
+    // A fresh start for each test: a service worker or a picker stand-in
     // of one test stays out of the next.
     // `prepare` runs in every page before its scripts (Chromium and Firefox);
     // by default the page has no File System Access API, as most browsers.
     async function fresh(...prepare) {
-      await session?.close();
-      session = await launch(engine);
+      session = await freshSession(session, engine);
       const noApi = () => { delete window.showOpenFilePicker; };
       if (session.page) await session.page.evaluateOnNewDocument(...(prepare.length > 0 ? prepare : [noApi]));
     }

@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { copyFile, mkdir, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
+import { isDeepStrictEqual } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 import { ENGINES, waitUntil } from './lib/browsers.js';
 import { downloadPathBrowser, focusedNameInPage, nativeFixtures, pagePlayer, player, playNatively, programs, shownInPage } from './lib/programs.js';
@@ -192,7 +193,8 @@ for (const engine of ENGINES) {
       for (const [key, index] of [['End', 3], ['ArrowLeft', 2], ['Home', 0], ['ArrowLeft', 0], ['ArrowRight', 1], [' ', 1],
         ['End', 3], ['ArrowRight', 3], [' ', 3]]) {
         await session().press(key === ' ' ? 'Space' : key);
-        await waitUntil(`${key} on the tabs`, async () => JSON.stringify(await pages()) === JSON.stringify(expected(index)))
+        // Compared as values: WebKit's driver gives an object's keys in an order of its own.
+        await waitUntil(`${key} on the tabs`, async () => isDeepStrictEqual(await pages(), expected(index)))
           .catch(async (e) => assert.deepEqual(await pages(), expected(index), e.message));
       }
       // The page shown is named by its tab, in the engine's own accessibility tree.

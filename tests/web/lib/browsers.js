@@ -17,6 +17,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
+import { BidiElementHandle } from 'puppeteer-core/internal/bidi/ElementHandle.js';
 import { By, Key, WebDriver } from 'selenium-webdriver';
 import { Executor, HttpClient } from 'selenium-webdriver/http/index.js';
 
@@ -487,7 +488,21 @@ class PuppeteerSession extends Session {
   }
 
   async _findAll(target) {
+    if (this.engine === 'firefox') return this._locateNodes(target);
     return (await this.page.$$(typeof target === 'string' ? target : ariaSelector(target))).map((h) => this._element(h));
+  }
+
+  // Firefox: WebDriver BiDi's own locator, asked once. Puppeteer's query of
+  // the same (a script injected, then the locator from a handle of the
+  // document) took 120-300 ms for a CSS query and 375-460 ms for a role and
+  // name; the locator itself 5 ms and 140-180 ms. The engine's accessibility
+  // tree decides the role and the name as before.
+  async _locateNodes(target) {
+    const frame = this.page.mainFrame();
+    const locator = typeof target === 'string' ? { type: 'css', value: target }
+      : { type: 'accessibility', value: { role: target.role, name: target.name } };
+    const nodes = await frame.browsingContext.locateNodes(locator);
+    return nodes.map((node) => this._element(BidiElementHandle.from(node, frame.mainRealm())));
   }
 
   async _evaluateHandle(fn) {
