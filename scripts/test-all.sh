@@ -122,8 +122,14 @@ finish_stage() {  # name function
 
 install() { scripts/install-deps.sh all; }
 
-linux_build_and_tests() {
+# The browser suite compares with the Linux build's web_native_player: built
+# first, so that the suite starts before the rest of the Linux build.
+native_player() {
     release_configure linux "$linux" -DTAVO_BENCH=ON
+    release_build "$linux" --parallel "$jobs" --target web_native_player
+}
+
+linux_build_and_tests() {
     release_build "$linux" --parallel "$jobs"
     ctest --test-dir "$linux" --output-on-failure --parallel "$jobs"
 }
@@ -176,13 +182,15 @@ zip_tests() {
 # What computes runs here, one stage after another on every core; what mostly
 # waits starts beside it as soon as what it needs is built.
 run_stage "installing what is missing" install
+# The browser suite, the longest of the stages that wait, starts first. Its
+# engines run one after another (WebKitGTK's web process has crashed now and
+# then while a module started on busy cores, which ends the driver's session:
+# the suite opens the page again in a new browser then).
+run_stage "browser version built" web_site
+run_stage "the browser suite's native player (Linux build)" native_player
+start_stage "browser suite in Chromium, Firefox and WebKit" browser_suite
 run_stage "Linux build and tests" linux_build_and_tests
 start_stage "Linux programs as real windows under Xvfb" xvfb_smoke
-run_stage "browser version built" web_site
-# The engines run one after another, WebKit last: by the time it starts the
-# heaviest compiling is done (WebKitGTK's web process has crashed now and then
-# while a module started on busy cores, which ends the driver's session).
-start_stage "browser suite in Chromium, Firefox and WebKit" browser_suite
 run_stage "Windows programs built (64-bit)" windows_build
 finish_stage "Linux programs as real windows under Xvfb" xvfb_smoke
 start_stage "Windows programs under Wine, at 96, 144 and 192 DPI" windows_tests
