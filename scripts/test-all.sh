@@ -86,12 +86,15 @@ heading() { printf '\n=== %s (%s)\n' "$1" "$(date +%T)"; }
 
 # A stage here runs in a subshell of its own, which counts only its own
 # processor time: this shell also counts that of the stages beside, as they
-# end.
+# end. It runs at a lower priority than the stages beside, which mostly wait:
+# a browser or Wine that wakes up gets a core at once instead of after a
+# compiler's turn (under Wine the dialog tests took four times as long beside
+# a build at the same priority), and what computes loses no work.
 run_stage() {  # name function
     local start
     start=$(now)
     heading "$1"
-    ("$2"; children_cpu_to "$logs/$2.cpu")
+    (renice -n 10 -p "$BASHPID" >/dev/null; "$2"; children_cpu_to "$logs/$2.cpu")
     add_row "$1" "$start" "$(now)" "$(<"$logs/$2.cpu")"
 }
 
