@@ -90,21 +90,30 @@ heading() { printf '\n=== %s (%s)\n' "$1" "$(date +%T)"; }
 # a browser or Wine that wakes up gets a core at once instead of after a
 # compiler's turn (under Wine the dialog tests took four times as long beside
 # a build at the same priority), and what computes loses no work.
+lower_priority() { renice -n 10 -p "$BASHPID" >/dev/null; }
+
 run_stage() {  # name function
     local start
     start=$(now)
     heading "$1"
-    (renice -n 10 -p "$BASHPID" >/dev/null; "$2"; children_cpu_to "$logs/$2.cpu")
+    (lower_priority; "$2"; children_cpu_to "$logs/$2.cpu")
     add_row "$1" "$start" "$(now)" "$(<"$logs/$2.cpu")"
 }
 
-start_stage() {  # name function
+start_stage() {  # name function [computes]
     heading "$1: started beside what follows, its output in $logs/$2.log"
     stage_start[$1]=$(now)
     # The end and the processor time are written however the stage ends.
-    (trap 'now >"$logs/$2.end"; children_cpu_to "$logs/$2.cpu"' EXIT; "$2") >"$logs/$2.log" 2>&1 &
+    (
+        trap 'now >"$logs/$2.end"; children_cpu_to "$logs/$2.cpu"' EXIT
+        [[ ${3:-} != computes ]] || lower_priority
+        "$2"
+    ) >"$logs/$2.log" 2>&1 &
     stage_pid[$1]=$!
 }
+
+# A stage that computes, beside the others: at run_stage's priority.
+start_computing_stage() { start_stage "$1" "$2" computes; }
 
 finish_stage() {  # name function
     local status=0
@@ -182,8 +191,10 @@ zip_tests() {
     scripts/web/zip-test.sh build/release "$site"
 }
 
-# What computes runs here, one stage after another on every core; what mostly
-# waits starts beside it as soon as what it needs is built.
+# What computes runs here, one stage after another on every core, and the
+# sanitizers' build and the fuzzing beside it (a build alone left a core idle
+# while it linked or ran a long test); what mostly waits starts beside them
+# as soon as what it needs is built.
 run_stage "installing what is missing" install
 # The browser suite, the longest of the stages that wait, starts first. Its
 # engines run one after another (WebKitGTK's web process has crashed now and
@@ -194,11 +205,11 @@ run_stage "the browser suite's native player (Linux build)" native_player
 start_stage "browser suite in Chromium, Firefox and WebKit" browser_suite
 run_stage "Linux build and tests" linux_build_and_tests
 start_stage "Linux programs as real windows under Xvfb" xvfb_smoke
+start_computing_stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer" sanitizers
 run_stage "Windows programs built (64-bit)" windows_build
 finish_stage "Linux programs as real windows under Xvfb" xvfb_smoke
 start_stage "Windows programs under Wine, at 96, 144 and 192 DPI" windows_tests
-run_stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer" sanitizers
-start_stage "fuzzing loads, edits and saves (one core, bounded time)" fuzzing
+start_computing_stage "fuzzing loads, edits and saves (one core, bounded time)" fuzzing
 run_stage "Windows programs built (32-bit, for the release)" windows_32_build
 run_stage "release files made from the builds above" release
 start_stage "Debian package: lintian, installed, its programs, removed" deb_test
@@ -206,5 +217,6 @@ run_stage "zips: the Windows programs under Wine, the web zip" zip_tests
 finish_stage "Debian package: lintian, installed, its programs, removed" deb_test
 finish_stage "browser suite in Chromium, Firefox and WebKit" browser_suite
 finish_stage "Windows programs under Wine, at 96, 144 and 192 DPI" windows_tests
+finish_stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer" sanitizers
 finish_stage "fuzzing loads, edits and saves (one core, bounded time)" fuzzing
 heading "every test passed"
