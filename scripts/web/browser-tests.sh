@@ -71,12 +71,32 @@ finish_engine() {
 # crashed, which ends its driver's session, more often when three engines
 # shared two busy cores. An engine that never ends fails after ENGINE_TIMEOUT
 # seconds instead of holding up the run.
+# Chromium and Firefox run the whole suite in one browser each, kept by
+# lib/host-browser.mjs: each test file connects to it and works in fresh
+# browser contexts (WebKit's driver has none: there each file starts
+# MiniBrowser).
+run_engine() {  # engine
+    local engine=$1 host=() status=0
+    shift
+    if [[ $engine != webkit ]]; then
+        mkfifo "$work/$engine.endpoint"
+        node lib/host-browser.mjs "$engine" "$work/$engine-profile" >"$work/$engine.endpoint" &
+        host=("$!")
+        trap 'kill "${host[0]}" 2>/dev/null || true' EXIT
+        export WEB_BROWSER_ENGINE=$engine
+        read -r WEB_BROWSER_ENDPOINT <"$work/$engine.endpoint" || fail "$engine did not start"
+        export WEB_BROWSER_ENDPOINT
+    fi
+    # One test file at a time: each opens its pages in the same browser.
+    WEB_ENGINES=$engine timeout "${ENGINE_TIMEOUT:-600}" node --test --test-concurrency=1 "$@" ./*.test.mjs ||
+        status=$?
+    [[ ${#host[@]} -eq 0 ]] || { kill "${host[0]}"; wait "${host[0]}" || true; }
+    return "$status"
+}
 for engine in "${engines[@]}"; do
     [[ $running -lt ${WEB_JOBS:-1} ]] || finish_engine
     started[$engine]=$SECONDS
-    # One test file at a time: each starts browsers.
-    WEB_ENGINES=$engine timeout "${ENGINE_TIMEOUT:-600}" node --test --test-concurrency=1 "$@" ./*.test.mjs \
-        >"$work/$engine.log" 2>&1 &
+    run_engine "$engine" "$@" >"$work/$engine.log" 2>&1 &
     engine_of[$!]=$engine
     running=$((running + 1))
 done

@@ -406,9 +406,10 @@ class PuppeteerElement extends Element {
 }
 
 class PuppeteerSession extends Session {
-  constructor(engine, work, downloads, browser, page) {
+  constructor(engine, work, downloads, browser, page, { shared }) {
     super(engine, work, downloads);
     this.browser = browser;
+    this._shared = shared;
     this._watch(page);
   }
 
@@ -573,8 +574,11 @@ class PuppeteerSession extends Session {
     await this.page.setViewport({ width, height, deviceScaleFactor, isMobile: true, hasTouch: true });
   }
 
+  // A browser kept for the run stays: the session's context goes.
   async _close() {
-    await this.browser.close();
+    if (!this._shared) return this.browser.close();
+    await this.page.browserContext().close();
+    await this.browser.disconnect();
   }
 }
 
@@ -587,19 +591,54 @@ async function newContextPage(browser, downloads, viewport) {
   return page;
 }
 
-async function launchPuppeteer(engine, { work, downloads, width, height }) {
-  const browser = await puppeteer.launch({
+function startPuppeteerBrowser(engine, userDataDir, viewport) {
+  return puppeteer.launch({
     browser: engine === 'firefox' ? 'firefox' : 'chrome',
     executablePath: executables[engine],
     headless: true,
     args: engine === 'chromium' ? chromiumArgs : [],
-    defaultViewport: { width, height },
-    userDataDir: path.join(work, 'profile'),
+    defaultViewport: viewport,
+    userDataDir,
   });
+}
+
+// The browser that scripts/web/browser-tests.sh keeps for a run of one
+// engine (lib/host-browser.mjs) where WEB_BROWSER_ENGINE names this engine:
+// a session is then a fresh browser context in it, instead of a browser of
+// its own, whose start and end took 5-6 s of a core in Firefox and 2 s in
+// Chromium, for each test file.
+const hosted = { engine: process.env.WEB_BROWSER_ENGINE, endpoint: process.env.WEB_BROWSER_ENDPOINT };
+
+// Starts a browser of `engine` for others to connect to, with its profile in
+// `userDataDir`: its WebSocket endpoint, and a function that ends it and
+// resolves once it has ended.
+export async function hostBrowser(engine, userDataDir) {
+  const browser = await startPuppeteerBrowser(engine, userDataDir, null);
+  const endpoint = browser.wsEndpoint();
+  const child = browser.process();
+  // Firefox takes one WebDriver BiDi session at a time: each session of the
+  // suite makes its own.
+  await browser.disconnect();
+  const ended = new Promise((resolve) => child.once('exit', resolve));
+  return {
+    endpoint,
+    stop: () => {
+      child.kill();
+      return ended;
+    },
+  };
+}
+
+async function launchPuppeteer(engine, { work, downloads, width, height }) {
+  const shared = hosted.engine === engine;
+  const browser = shared
+    ? await puppeteer.connect({ browserWSEndpoint: hosted.endpoint, protocol: engine === 'firefox' ? 'webDriverBiDi' : 'cdp' })
+    : await startPuppeteerBrowser(engine, path.join(work, 'profile'), { width, height });
   try {
-    return new PuppeteerSession(engine, work, downloads, browser, await newContextPage(browser, downloads, { width, height }));
+    const page = await newContextPage(browser, downloads, { width, height });
+    return new PuppeteerSession(engine, work, downloads, browser, page, { shared });
   } catch (error) {
-    await browser.close();
+    await (shared ? browser.disconnect() : browser.close());
     throw error;
   }
 }
