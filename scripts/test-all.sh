@@ -192,9 +192,9 @@ zip_tests() {
 }
 
 # What computes runs here, one stage after another on every core, and the
-# sanitizers' build and the fuzzing beside it (a build alone left a core idle
-# while it linked or ran a long test); what mostly waits starts beside them
-# as soon as what it needs is built.
+# sanitizers' build and tests beside it (a build alone left a core idle while
+# it linked or ran a long test); what mostly waits starts beside them as soon
+# as what it needs is built.
 run_stage "installing what is missing" install
 # The browser suite, the longest of the stages that wait, starts first. Its
 # engines run one after another (WebKitGTK's web process has crashed now and
@@ -209,7 +209,9 @@ start_computing_stage "tests with AddressSanitizer and UndefinedBehaviorSanitize
 run_stage "Windows programs built (64-bit)" windows_build
 finish_stage "Linux programs as real windows under Xvfb" xvfb_smoke
 start_stage "Windows programs under Wine, at 96, 144 and 192 DPI" windows_tests
-start_computing_stage "fuzzing loads, edits and saves (one core, bounded time)" fuzzing
+# The fuzzer runs for a bounded time: at the lower priority it made a
+# quarter of the executions, so it keeps the priority of the stages that wait.
+start_stage "fuzzing loads, edits and saves (one core, bounded time)" fuzzing
 run_stage "Windows programs built (32-bit, for the release)" windows_32_build
 run_stage "release files made from the builds above" release
 start_stage "Debian package: lintian, installed, its programs, removed" deb_test
