@@ -67,10 +67,6 @@ finish_engine() {
         $((SECONDS - started[$engine]))
     cat "$work/$engine.log"
 }
-# One engine at a time unless WEB_JOBS says more: WebKitGTK's web process
-# crashed, which ends its driver's session, more often when three engines
-# shared two busy cores. An engine that never ends fails after ENGINE_TIMEOUT
-# seconds instead of holding up the run.
 # Chromium and Firefox run the whole suite in one browser each, kept by
 # lib/host-browser.mjs: each test file connects to it and works in fresh
 # browser contexts (WebKit's driver has none: there each file starts
@@ -93,6 +89,10 @@ run_engine() {  # engine
     [[ ${#host[@]} -eq 0 ]] || { kill "${host[0]}"; wait "${host[0]}" || true; }
     return "$status"
 }
+# One engine at a time unless WEB_JOBS says more: WebKitGTK's web process
+# crashed, which ends its driver's session, more often when three engines
+# shared two busy cores. An engine that never ends fails after ENGINE_TIMEOUT
+# seconds instead of holding up the run.
 for engine in "${engines[@]}"; do
     [[ $running -lt ${WEB_JOBS:-1} ]] || finish_engine
     started[$engine]=$SECONDS
