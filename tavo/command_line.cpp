@@ -54,7 +54,7 @@ bool isHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
 // names standard input.
 bool looksLikeOption(std::string_view arg) { return arg.size() > 1 && arg.front() == '-'; }
 
-std::string quoted(std::string_view text) { return "“" + std::string(text) + "”"; }
+std::string chineseQuoted(std::string_view text) { return "“" + std::string(text) + "”"; }
 
 [[noreturn]] void refuse(const std::string& message) { throw UsageError(message); }
 
@@ -91,7 +91,7 @@ Words splitWords(Command command, const std::vector<std::string>& args) {
             }
             if (words.recordSource->empty()) refuse("选项 --json 后面缺少记录文件名（用 - 表示从标准输入读入）");
         } else {
-            refuse("命令 " + std::string(wordOf(command)) + " 没有选项" + quoted(arg) +
+            refuse("命令 " + std::string(wordOf(command)) + " 没有选项" + chineseQuoted(arg) +
                    "。以“-”开头的文件名请写在“--”之后，例如：tavo " + std::string(wordOf(command)) +
                    (command == Command::PatchRom ? "" : " boy") + " -- " + arg);
         }
@@ -103,7 +103,7 @@ Edition editionNamed(const std::string& word) {
     for (const EditionName& name : kEditionNames) {
         if (name.word == word) return name.edition;
     }
-    refuse("存档版本" + quoted(word) + "不对，应为 boy（男孩版）或 girl（女孩版）");
+    refuse("存档版本" + chineseQuoted(word) + "不对，应为 boy（男孩版）或 girl（女孩版）");
 }
 
 // show and set: EDITION FILE, then for set the assignments.
@@ -114,7 +114,7 @@ void takeSaveWords(const Words& words, CommandLine& line) {
     if (positional.size() < 2) refuse("缺少存档文件名");
     line.path = positional[1];
     if (line.command == Command::Show) {
-        if (positional.size() > 2) refuse("多余的参数" + quoted(positional[2]));
+        if (positional.size() > 2) refuse("多余的参数" + chineseQuoted(positional[2]));
         return;
     }
     line.assignments.assign(positional.begin() + 2, positional.end());
@@ -124,13 +124,13 @@ void takeSaveWords(const Words& words, CommandLine& line) {
         refuse("缺少要修改的数值：字段=值 或 字段[序号]=值，或用 --json 给出一份记录");
     }
     if (!line.assignments.empty() && line.recordSource) {
-        refuse("--json 的记录与 字段=值 不能同时使用，多余的参数" + quoted(line.assignments.front()));
+        refuse("--json 的记录与 字段=值 不能同时使用，多余的参数" + chineseQuoted(line.assignments.front()));
     }
 }
 
 void takeRomWords(const Words& words, CommandLine& line) {
     if (words.positional.empty()) refuse("缺少GBA游戏ROM文件名");
-    if (words.positional.size() > 1) refuse("多余的参数" + quoted(words.positional[1]));
+    if (words.positional.size() > 1) refuse("多余的参数" + chineseQuoted(words.positional[1]));
     line.path = words.positional[0];
 }
 
@@ -207,7 +207,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         return line;
     }
     const std::optional<Command> command = commandNamed(first);
-    if (!command) refuse("没有名为" + quoted(first) + "的命令，应为 show、set 或 patch-rom");
+    if (!command) refuse("没有名为" + chineseQuoted(first) + "的命令，应为 show、set 或 patch-rom");
     line.command = *command;
 
     const Words words = splitWords(line.command, args);
