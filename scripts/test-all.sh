@@ -103,9 +103,12 @@ run_stage() {  # name function
 start_stage() {  # name function [computes]
     heading "$1: started beside what follows, its output in $logs/$2.log"
     stage_start[$1]=$(now)
-    # The end and the processor time are written however the stage ends.
+    # The end and the processor time are written however the stage ends. The
+    # names are put in now: a stage that exits inside one of its functions
+    # would find that function's arguments in $2.
     (
-        trap 'now >"$logs/$2.end"; children_cpu_to "$logs/$2.cpu"' EXIT
+        # shellcheck disable=SC2064
+        trap "now >'$logs/$2.end'; children_cpu_to '$logs/$2.cpu'" EXIT
         [[ ${3:-} != computes ]] || lower_priority
         "$2"
     ) >"$logs/$2.log" 2>&1 &
