@@ -72,19 +72,22 @@ finish_engine() {
 # browser contexts (WebKit's driver has none: there each file starts
 # MiniBrowser).
 run_engine() {  # engine
-    local engine=$1
+    local engine=$1 host=() status=0
     shift
     if [[ $engine != webkit ]]; then
         mkfifo "$work/$engine.endpoint"
         node lib/host-browser.mjs "$engine" "$work/$engine-profile" >"$work/$engine.endpoint" &
-        # The browser ends with the engine's run, however that ends.
-        trap "kill $! 2>/dev/null && wait $!; true" EXIT
+        host=("$!")
+        trap 'kill "${host[0]}" 2>/dev/null || true' EXIT
         export WEB_BROWSER_ENGINE=$engine
         read -r WEB_BROWSER_ENDPOINT <"$work/$engine.endpoint" || fail "$engine did not start"
         export WEB_BROWSER_ENDPOINT
     fi
     # One test file at a time: each opens its pages in the same browser.
-    WEB_ENGINES=$engine timeout "${ENGINE_TIMEOUT:-600}" node --test --test-concurrency=1 "$@" ./*.test.mjs
+    WEB_ENGINES=$engine timeout "${ENGINE_TIMEOUT:-600}" node --test --test-concurrency=1 "$@" ./*.test.mjs ||
+        status=$?
+    [[ ${#host[@]} -eq 0 ]] || { kill "${host[0]}"; wait "${host[0]}" || true; }
+    return "$status"
 }
 # One engine at a time unless WEB_JOBS says more: WebKitGTK's web process
 # crashed, which ends its driver's session, more often when three engines
