@@ -200,20 +200,24 @@ def click(node):
 
 def expect_row(combo, row, when):
     """The list says `row` (None: any one row) as its text and as its one
-    selected row, and is closed."""
+    selected row, and is closed. The close is waited for as well: the row is
+    already the selected one while the list is open, and a busy window tells
+    its close a moment after."""
+    def closed(heard):
+        return {COLLAPSED, EXPANDABLE} <= heard["states"] and EXPANDED not in heard["states"]
+
     def settled():
         heard = hearing(combo)
         shown = heard["text"] if row is None else row
-        return heard if heard["text"] == shown and heard["selected"] == [shown] else None
+        return heard if heard["text"] == shown and heard["selected"] == [shown] and closed(heard) else None
     try:
         heard = wait_for(settled, f"{combo.name()} saying its row {when}", seconds=5)
     except SystemExit as timeout:
         heard = hearing(combo)
         check(False, f"{timeout}: heard {heard}")
+        check(closed(heard), f"{heard['name']} is not heard closed {when}: {heard['states']}")
         return None
     check(heard["text"] != "", f"{heard['name']} says no row {when}")
-    check({COLLAPSED, EXPANDABLE} <= heard["states"] and EXPANDED not in heard["states"],
-          f"{heard['name']} is not heard closed {when}: {heard['states']}")
     return heard["text"]
 
 
