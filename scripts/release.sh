@@ -34,9 +34,12 @@ release_env() {
     )
 }
 
-# Debian's flags of this name (CXXFLAGS, ...), with every hardening.
+# Debian's flags of this name (CXXFLAGS, ...), with every hardening, but
+# without debug information (-g): the package's programs are stripped
+# (CPACK_STRIP_FILES), so it changed no byte of them but their build ID, and
+# it took a third of the Linux build's processor time.
 hardening() {  # name
-    (cd "$release_root" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1")
+    (cd "$release_root" && DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g dpkg-buildflags --get "$1")
 }
 
 release_configure() {  # kind dir [cmake options...]

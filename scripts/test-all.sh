@@ -161,8 +161,10 @@ browser_suite() {
     WEB_NATIVE_PLAYER=$linux/tests/web/web_native_player scripts/web/browser-tests.sh "$site" "$artifacts/web"
 }
 
+# Built with clang, as the fuzzer is: it builds this in half gcc's processor
+# time, and its warnings are a second compiler's.
 sanitizers() {
-    cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVO_SANITIZE=ON >/dev/null
+    CC=clang CXX=clang++ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVO_SANITIZE=ON >/dev/null
     cmake --build build/sanitize --parallel "$jobs"
     ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs"
 }

@@ -100,16 +100,20 @@ TEST_F(GirlEditorQt, NumbersOutOfRangeOrMissingStopTheWrite) {
 }
 
 TEST_F(GirlEditorQt, EscAndTheCloseBoxCloseEvenWithAnEmptyBox) {
-    const std::pair<const char*, std::function<void(QtWindow&)>> presses[] = {
+    struct Press {
+        const char* what;
+        std::function<void(QtWindow&)> press;
+    };
+    const Press presses[] = {
         {"Esc", [](QtWindow& window) { QTest::keyClick(widget(window, IDC_MONEY), Qt::Key_Escape); }},
         {"close box", [](QtWindow& window) { window.widget()->close(); }},
     };
-    for (const auto& [what, press] : presses) {
-        SCOPED_TRACE(what);
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.what);
         CGirlSaveEditorDlg fresh;
         const int result = runModal(backend, fresh, [&](QtWindow& window) {
             type(window, IDC_MONEY, "");
-            press(window);
+            press.press(window);
         });
         EXPECT_EQ(result, dlg::IDCANCEL);
         EXPECT_TRUE(messages.take().empty());

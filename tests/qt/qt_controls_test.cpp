@@ -44,16 +44,20 @@ void forEveryWindow(const std::function<void(QtWindow&)>& check) {
     boyeditor::CSaveEditorDlg boy;
     girleditor::CGirlSaveEditorDlg girl;
     rompatch::CRomPatchDlg rom;
-    const std::pair<dlg::CDialog*, std::vector<dlg::CDialog*>> programs[] = {
+    struct Program {
+        dlg::CDialog* top;
+        std::vector<dlg::CDialog*> windows;
+    };
+    const Program programs[] = {
         {&boy, {&boy, &boy.AssetsPage(), &boy.ItemsPage(), &boy.RelationsPage(), &boy.InstructionsPage()}},
         {&girl, {&girl}},
         {&rom, {&rom}},
     };
-    for (const auto& [top, windows] : programs) {
-        runModal(backend, *top, [&](QtWindow& main) {
-            for (dlg::CDialog* dialog : windows) {
+    for (const Program& program : programs) {
+        runModal(backend, *program.top, [&](QtWindow& main) {
+            for (dlg::CDialog* dialog : program.windows) {
                 SCOPED_TRACE("dialog " + std::to_string(dialog->Template().id) + " of " +
-                             std::string(top->Template().caption));
+                             std::string(program.top->Template().caption));
                 check(*backend.windowOf(*dialog));
             }
             main.end(dlg::IDCANCEL);
