@@ -212,18 +212,16 @@ run_stage "installing what is missing" install
 run_stage "browser version built" web_site
 run_stage "the browser suite's native player (Linux build)" native_player
 start_stage "browser suite in Chromium, Firefox and WebKit" browser_suite
-# The Wine tests, the other long stage that waits, start next, so that they
-# do not end the run.
-run_stage "Windows programs built (64-bit)" windows_build
-start_stage "Windows programs under Wine, at 96, 144 and 192 DPI" windows_tests
-start_computing_stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer" sanitizers
 run_stage "Linux build and tests" linux_build_and_tests
 start_stage "Linux programs as real windows under Xvfb" xvfb_smoke
+start_computing_stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer" sanitizers
+run_stage "Windows programs built (64-bit)" windows_build
+finish_stage "Linux programs as real windows under Xvfb" xvfb_smoke
+start_stage "Windows programs under Wine, at 96, 144 and 192 DPI" windows_tests
 # The fuzzer runs for a bounded time: at the lower priority it made a
 # quarter of the executions, so it keeps the priority of the stages that wait.
 start_stage "fuzzing loads, edits and saves (one core, bounded time)" fuzzing
 run_stage "Windows programs built (32-bit, for the release)" windows_32_build
-finish_stage "Linux programs as real windows under Xvfb" xvfb_smoke
 run_stage "release files made from the builds above" release
 start_stage "Debian package: lintian, installed, its programs, removed" deb_test
 run_stage "zips: the Windows programs under Wine, the web zip" zip_tests
