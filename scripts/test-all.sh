@@ -90,9 +90,7 @@ heading() { printf '\n=== %s (%s)\n' "$1" "$(date +%T)"; }
 # a browser or Wine that wakes up gets a core at once instead of after a
 # compiler's turn (under Wine the dialog tests took four times as long beside
 # a build at the same priority), and what computes loses no work.
-lower_priority() {  # [niceness, default 10]
-    renice -n "${1:-10}" -p "$BASHPID" >/dev/null
-}
+lower_priority() { renice -n 10 -p "$BASHPID" >/dev/null; }
 
 run_stage() {  # name function
     local start
@@ -102,7 +100,7 @@ run_stage() {  # name function
     add_row "$1" "$start" "$(now)" "$(<"$logs/$2.cpu")"
 }
 
-start_stage() {  # name function [niceness]
+start_stage() {  # name function [computes]
     heading "$1: started beside what follows, its output in $logs/$2.log"
     stage_start[$1]=$(now)
     # The end and the processor time are written however the stage ends. The
@@ -111,16 +109,14 @@ start_stage() {  # name function [niceness]
     (
         # shellcheck disable=SC2064
         trap "now >'$logs/$2.end'; children_cpu_to '$logs/$2.cpu'" EXIT
-        [[ -z ${3:-} ]] || lower_priority "$3"
+        [[ ${3:-} != computes ]] || lower_priority
         "$2"
     ) >"$logs/$2.log" 2>&1 &
     stage_pid[$1]=$!
 }
 
-# A stage that computes, beside the others, at the lowest priority: it takes
-# what the stages here leave, so that these (the 64-bit build, which the Wine
-# tests wait for) end no later for it.
-start_computing_stage() { start_stage "$1" "$2" 19; }
+# A stage that computes, beside the others: at run_stage's priority.
+start_computing_stage() { start_stage "$1" "$2" computes; }
 
 finish_stage() {  # name function
     local status=0
