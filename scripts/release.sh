@@ -37,7 +37,7 @@ release_env() {
 # Debian's flags of this name (CXXFLAGS, ...), with every hardening, but
 # without debug information (-g): the package's programs are stripped
 # (CPACK_STRIP_FILES), so it changed no byte of them but their build ID, and
-# it took a third of the Linux build's processor time.
+# it took over a quarter of the Linux build's processor time (161 s -> 116 s).
 hardening() {  # name
     (cd "$release_root" && DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g dpkg-buildflags --get "$1")
 }
