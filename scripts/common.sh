@@ -92,16 +92,6 @@ start_xvfb() {  # WIDTHxHEIGHT [Xvfb options...]
     DISPLAY=":$(head -n1 "$work/display")"
     export DISPLAY XDG_RUNTIME_DIR=$work/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"
-    # A client must reach it: a server that gave its number and then could
-    # not be reached showed only as a program that could not open its window.
-    for _ in $(seq 100); do
-        xdotool getdisplaygeometry >/dev/null 2>&1 && return
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    cat "$work/xvfb.log" >&2
-    if kill -0 "$xvfb_pid" 2>/dev/null; then fail "no client reaches Xvfb on $DISPLAY, which runs"; fi
-    fail "Xvfb on $DISPLAY ended as it started"
 }
 
 # zh_CN.UTF-8, compiled into $work when the system lacks it: Wine names files

@@ -16,7 +16,7 @@
 # at a time, default one; see below). The tests that drive no browser run in
 # each. Each engine's output is shown when it ends, with its time.
 #
-# Debian packages: chromium firefox-esr webkit2gtk-driver xvfb xdotool; npm packages
+# Debian packages: chromium firefox-esr webkit2gtk-driver xvfb; npm packages
 # from tests/web/package-lock.json (scripts/install-deps.sh installs both).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
