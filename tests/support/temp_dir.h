@@ -5,15 +5,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
-// Every byte of a file; none when it cannot be read.
+// Every byte of a file; none when it cannot be read. Read a block at a time:
+// byte by byte (istreambuf_iterator) the tests that compare every file after
+// each of many commands took ten times as long under the sanitizers.
 inline std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::uint8_t> bytes;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.insert(bytes.end(), block, block + in.gcount());
+    return bytes;
 }
 
 class TempDir {

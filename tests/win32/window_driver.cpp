@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <random>
 
+#include "temp_dir.h"
 #include "wintext/wide_text.h"
 
 namespace win32test {
@@ -77,10 +77,7 @@ std::string TempFolder::write(std::u8string_view name, const std::vector<std::ui
     return path(name);
 }
 
-std::vector<std::uint8_t> TempFolder::read(std::u8string_view name) const {
-    std::ifstream in(m_path / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::vector<std::uint8_t> TempFolder::read(std::u8string_view name) const { return readFile(m_path / name); }
 
 dlg::win32::SystemDialogs StandInDialogs::systemDialogs() {
     dlg::win32::SystemDialogs dialogs;
