@@ -166,10 +166,11 @@ browser_suite() {
 }
 
 # Built with clang, as the fuzzer is: it builds this in half gcc's processor
-# time, and its warnings are a second compiler's.
+# time, and its warnings are a second compiler's. Only what the tests run is
+# built: the programs' windows are the Linux build's.
 sanitizers() {
     CC=clang CXX=clang++ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVO_SANITIZE=ON >/dev/null
-    cmake --build build/sanitize --parallel "$jobs"
+    cmake --build build/sanitize --parallel "$jobs" --target test_programs
     ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs"
 }
 
