@@ -132,6 +132,19 @@ end_wine_prefix() {
     if [[ -n ${wine_prefix_made:-} && -d $WINEPREFIX ]]; then wineserver -k 2>/dev/null || true; fi
 }
 
+# A Wine prefix made by wineboot in $work/prefix-booted, once for the
+# script, and ended (which writes its registry out): nothing runs in it, each
+# prefix the script uses is a copy. Made anew, each prefix took 11 s on a
+# quiet machine; copied, 2 s (and the first 3 s more).
+boot_wine_prefix() {
+    local booted=$work/prefix-booted
+    [[ -d $booted ]] && return
+    mkdir -p "$booted"
+    WINEPREFIX=$booted wineboot -i >/dev/null 2>&1
+    WINEPREFIX=$booted wineserver -k 2>/dev/null || true
+    WINEPREFIX=$booted wineserver -w
+}
+
 # Makes a fresh 64-bit Wine prefix in $work whose display has this DPI, and
 # uses it (in a Chinese locale).
 make_wine_prefix() {  # name dpi
@@ -139,15 +152,17 @@ make_wine_prefix() {  # name dpi
     prepare_wine_font
     end_wine_prefix
     use_chinese_locale
-    export WINEPREFIX=$work/prefix-$name WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    boot_wine_prefix
+    export WINEPREFIX=$work/prefix-$name
+    cp -a "$work/prefix-booted" "$WINEPREFIX"
     # A persistent server keeps the prefix's own processes that wineboot
     # starts (services, and explorer for the display), with their output
     # discarded here: started later by a test, they would hold ctest's output
     # pipe open and the test would wait for them to end.
-    mkdir -p "$WINEPREFIX"
     wine_prefix_made=yes
     wineserver -p
-    wineboot -i >/dev/null 2>&1
+    wineboot >/dev/null 2>&1
     # The fonts as above; windows without a window manager get Wine's own
     # frame and hide at once; a crash ends the program instead of waiting in
     # a dialog; LogPixels is the display's DPI. The file is UTF-16 because of
