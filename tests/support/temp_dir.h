@@ -10,8 +10,8 @@
 #include <vector>
 
 // Every byte of a file; none when it cannot be read. Read a block at a time:
-// byte by byte (istreambuf_iterator) the tests that compare every file after
-// each of many commands took ten times as long under the sanitizers.
+// byte by byte (istreambuf_iterator), the test that compares every file after
+// each of many refused commands took 19 s under the sanitizers, 2.5 s so.
 inline std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes;
