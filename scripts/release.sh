@@ -42,12 +42,6 @@ hardening() {  # name
     (cd "$release_root" && DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g dpkg-buildflags --get "$1")
 }
 
-# Every release build is optimised at -O2, Debian's level (dpkg-buildflags),
-# not CMake's -O3 for Release: the libraries and programs took a quarter
-# more processor time to compile at -O3 (53 s against 41 s in the Linux
-# build), for programs that wait on the player and the disk.
-readonly release_optimisation="-O2 -DNDEBUG"
-
 release_configure() {  # kind dir [cmake options...]
     local kind=$1 dir=$2 prefix_map="-ffile-prefix-map=$release_root=." options
     shift 2
@@ -69,8 +63,7 @@ release_configure() {  # kind dir [cmake options...]
             return 1
             ;;
     esac
-    release_env cmake -S "$release_root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_CXX_FLAGS_RELEASE="$release_optimisation" "${options[@]}" "$@" >/dev/null
+    release_env cmake -S "$release_root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${options[@]}" "$@" >/dev/null
 }
 
 release_build() {  # dir [cmake --build options...]
