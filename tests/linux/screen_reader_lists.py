@@ -257,10 +257,14 @@ def show_page_of(app, combo):
 
 def run(program, build, work):
     print(f"{program['program']}:")
+    # The reader asks for its events before the program starts, as a screen
+    # reader already runs when a player starts one: the program reads the
+    # events asked for as it connects, and one asked for while it connected
+    # could go unnoticed, the program then never sending it.
+    reader = Reader()
     process = subprocess.Popen([os.path.join(build, "programs", "linux", program["program"])],
                                env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
     try:
-        reader = Reader()
         app = reader.application(program["program"])
         window = window_of(program["caption"])
         combos = wait_for(lambda: app.find("combo box") or not program["lists"] and [None], "the lists")
