@@ -21,7 +21,8 @@
 # browser suite ran. Stages that mostly wait (for browsers, Wine, an X
 # server) run beside stages that compute; each such stage's output is shown
 # when it ends, and kept in build/logs/. The run ends with a table of the
-# stages and their times.
+# stages and their times, and how much of the run the machine's cores were
+# busy.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd -P)
 cd "$root"
@@ -45,7 +46,13 @@ site=build/web/site
 
 stage_rows=()
 now() { date +%s; }
+# The time every core of the machine was busy (user, nice, system and
+# interrupts, from /proc/stat), in seconds: every process's, those that no
+# stage waits for included (a browser's renderers, Wine's server), which the
+# stages' own processor time leaves out.
+machine_busy() { awk -v hz="$(getconf CLK_TCK)" '/^cpu / { printf "%d\n", ($2 + $3 + $4 + $7 + $8) / hz }' /proc/stat; }
 run_start=$(now)
+run_busy_start=$(machine_busy)
 rm -rf "$logs"
 mkdir -p "$logs"
 
@@ -77,7 +84,10 @@ end_of_run() {
     local row
     for row in "${stage_rows[@]}"; do printf '%s\n' "$row"; done
     children_cpu_to "$logs/total.cpu"
-    printf '%-70s %6s %6s %6s\n' total "" "$(clock $(($(now) - run_start)))" "$(clock "$(<"$logs/total.cpu")")"
+    local span=$(($(now) - run_start)) busy=$(($(machine_busy) - run_busy_start))
+    printf '%-70s %6s %6s %6s\n' total "" "$(clock "$span")" "$(clock "$(<"$logs/total.cpu")")"
+    printf "the machine's %d cores: busy %s of the %s they had in %s (%d %%)\n" "$jobs" "$(clock "$busy")" \
+        "$(clock $((span * jobs)))" "$(clock "$span")" $((100 * busy / (span * jobs > 0 ? span * jobs : 1)))
     [[ $status -eq 0 ]] || echo "test-all: FAILED (exit status $status)"
 }
 trap end_of_run EXIT
