@@ -77,6 +77,17 @@ fail() {
 
 step() { printf '\n== %s (%s)\n' "$1" "$(date +%T)"; }
 
+# Waits for a server started in the background to write a line into FILE as
+# it takes clients (for 10 s); else shows its output from LOG and fails.
+wait_for_started() {  # file log name
+    for _ in $(seq 100); do
+        [[ -s $1 ]] && return
+        sleep 0.1
+    done
+    cat "$2" >&2
+    fail "$3 did not start"
+}
+
 # A private X server on a free display (-displayfd: the server writes the
 # number once it accepts clients), made this script's DISPLAY.
 start_xvfb() {  # WIDTHxHEIGHT [Xvfb options...]
@@ -84,11 +95,7 @@ start_xvfb() {  # WIDTHxHEIGHT [Xvfb options...]
     shift
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
-    for _ in $(seq 100); do
-        [[ -s $work/display ]] && break
-        sleep 0.1
-    done
-    [[ -s $work/display ]] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+    wait_for_started "$work/display" "$work/xvfb.log" Xvfb
     DISPLAY=":$(head -n1 "$work/display")"
     export DISPLAY XDG_RUNTIME_DIR=$work/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"

@@ -14,9 +14,13 @@ build=$(realpath "$1")
 
 start_xvfb 1024x768 -br
 # The session bus ends with the script, and the accessibility bus it started
-# with it.
-{ read -r DBUS_SESSION_BUS_ADDRESS; read -r bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+# with it. Their output, and that of the services they start (the
+# accessibility registry's), is shown if the check fails.
+dbus-daemon --session --nofork --print-address=3 3>"$work/bus-address" >"$work/buses.log" 2>&1 &
+on_exit "kill $!"
+wait_for_started "$work/bus-address" "$work/buses.log" "the session bus"
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus-address")
 export DBUS_SESSION_BUS_ADDRESS
-on_exit "kill $bus_pid"
 # Debian's Python, which has the D-Bus module.
-/usr/bin/python3 "$common_root/tests/linux/screen_reader_lists.py" "$build" "$work"
+/usr/bin/python3 "$common_root/tests/linux/screen_reader_lists.py" "$build" "$work" ||
+    { echo "the buses' output:"; cat "$work/buses.log"; fail "the check failed, as it says above"; }
