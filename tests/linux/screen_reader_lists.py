@@ -107,7 +107,7 @@ class Reader:
     REGISTRY_GONE = {"org.freedesktop.DBus.Error.NoReply", "org.freedesktop.DBus.Error.ServiceUnknown",
                      "org.freedesktop.DBus.Error.NameHasNoOwner"}
 
-    def register_events(self, seconds=20):
+    def register_events(self):
         """Asks the registry for the events, all again if the registry left meanwhile.
 
         The registry starts with the first call to it. In one busy run it left
@@ -115,8 +115,7 @@ class Reader:
         started; a reader's library asks a new registry again, and so does
         this reader, until one registry has taken every event.
         """
-        deadline = time.monotonic() + seconds
-        while True:
+        def taken():
             registry = self.bus.get_object(REGISTRY_ROOT[0], "/org/a11y/atspi/registry", introspect=False)
             try:
                 owners = set()
@@ -124,17 +123,15 @@ class Reader:
                     registry.RegisterEvent(event, dbus.Array([], signature="s"), "",
                                            dbus_interface="org.a11y.atspi.Registry")
                     owners.add(self.bus.get_name_owner(REGISTRY_ROOT[0]))
-                if len(owners) == 1:
-                    return
-                why = "the registry changed while the reader asked for its events"
             except dbus.exceptions.DBusException as error:
                 if error.get_dbus_name() not in self.REGISTRY_GONE:
                     raise
-                why = f"the registry did not take the events ({error.get_dbus_name()})"
-            if time.monotonic() > deadline:
-                raise SystemExit(f"screen_reader_lists: {why}, still after {seconds} s")
-            print(f"  {why}: asked again")
-            time.sleep(0.2)
+                print(f"  the registry did not take the events ({error.get_dbus_name()}): asked again")
+                return False
+            if len(owners) > 1:
+                print("  the registry changed while the reader asked for its events: asked again")
+            return len(owners) == 1
+        wait_for(taken, "a registry taking every event the reader asks for")
 
     def heard(self, kind, detail1, detail2, value, *rest, member, path):
         self.events.append((str(member), str(path), str(kind), int(detail1), value))
